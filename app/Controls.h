@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+
+class QMouseEvent;
+
+// A label that reacts to a click like a button, with the hand pointer.
+class ClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit ClickLabel(const QString& text, QWidget* parent);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A panel used as a button: a caption in a bevelled frame. It reports presses
+// and releases so that its window can lower and raise the bevel, and a click
+// when the button is released over it.
+class ButtonPanel : public QLabel {
+  Q_OBJECT
+
+ public:
+  ButtonPanel(const QString& caption, QWidget* parent);
+  void SetBevelLowered(bool lowered);
+
+ signals:
+  void mouseDown();
+  void mouseUp();
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// "MS Sans Serif" (or the system's stand-in) at a pixel height.
+QFont PixelFont(const QString& family, int pixels);
+void SetBackground(QWidget* widget, const QColor& colour);
+void SetTextColour(QWidget* widget, const QColor& colour);

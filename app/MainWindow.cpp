@@ -1,0 +1,238 @@
+#include "app/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <exception>
+
+#include "app/Controls.h"
+#include "app/HelpWindow.h"
+
+namespace {
+
+const QString kFont = QStringLiteral("MS Sans Serif");
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kItemListColour(0x65, 0xB1, 0xB1);
+constexpr QSize kDesignSize(484, 262);
+constexpr int kFollowCorner = Anchoring::Right | Anchoring::Bottom;
+
+ClickLabel* CommandLabel(const QString& text, QWidget* parent, const QColor& colour) {
+  auto* label = new ClickLabel(text, parent);
+  label->setFont(PixelFont(kFont, 16));
+  SetTextColour(label, colour);
+  return label;
+}
+
+QPushButton* PushButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFont(PixelFont(kFont, 13));
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+ButtonPanel* ItemListButton(const QString& caption, QWidget* parent) {
+  auto* panel = new ButtonPanel(caption, parent);
+  panel->setCursor(Qt::PointingHandCursor);
+  panel->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
+  SetBackground(panel, kAqua);
+  return panel;
+}
+
+}  // namespace
+
+TForm1::TForm1(UserSeam& seam)
+    : seam_(seam), commandLayout_(kDesignSize), itemListLayout_(kDesignSize) {
+  setWindowTitle(QStringLiteral("Kolvex"));
+  setFont(PixelFont(kFont, 16));
+  SetBackground(this, kAqua);
+  BuildCommandPanel();
+  BuildItemListPanel();
+  resize(kDesignSize);
+  // The smallest client area of a 500 × 300 window with the usual frame.
+  setMinimumSize(kDesignSize);
+  // Files and folders dragged from a file manager are taken whichever panel shows.
+  setAcceptDrops(true);
+  setTabOrder(CheckBox1, Button1);
+  setTabOrder(Button1, Button2);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildCommandPanel() {
+  Panel1a = new QWidget(this);
+  SetBackground(Panel1a, kAqua);
+
+  Label2 = new ClickLabel(QStringLiteral("Всё! Готово"), Panel1a);
+  Label2->setFont(PixelFont(kFont, 24));
+  SetTextColour(Label2, Qt::darkGreen);
+  Label2->hide();
+  connect(static_cast<ClickLabel*>(Label2), &ClickLabel::clicked, this, &TForm1::Label2Click);
+
+  Label6 = new QLabel(
+      QStringLiteral("Чтобы остановить процесс - удерживайте в нажатом состояние клавишу Ctrl"),
+      Panel1a);
+  Label6->setFont(PixelFont(kFont, 11));
+  Label6->hide();
+
+  Gauge1 = new QProgressBar(Panel1a);
+  Gauge1->setFont(PixelFont(kFont, 13));
+  Gauge1->setTextVisible(false);
+  Gauge1->setRange(0, 100);
+  Gauge1->setValue(0);
+  Gauge1->setStyleSheet(
+      QStringLiteral("QProgressBar { background: #04FFCD; border: 1px solid #808080; }"
+                     "QProgressBar::chunk { background: #095BC1; }"));
+
+  Label1 = CommandLabel(QStringLiteral("Разделить файл на части"), Panel1a, kNavy);
+  Label3 = CommandLabel(QStringLiteral("Собрать части файла"), Panel1a, kNavy);
+  CheckBox1 = new QCheckBox(QStringLiteral("Авт. сборка файла"), Panel1a);
+  CheckBox1->setFont(PixelFont(kFont, 13));
+  SetTextColour(CheckBox1, kNavy);
+  CheckBox1->setChecked(true);
+  Label4 = CommandLabel(QStringLiteral("Собрать всё в один файл"), Panel1a, Qt::black);
+  Label5 = CommandLabel(QStringLiteral("Восстановить файлы, папки"), Panel1a, Qt::black);
+  Button2 = PushButton(QStringLiteral("Справка"), Panel1a);
+  Button1 = PushButton(QStringLiteral("Закрыть"), Panel1a);
+
+  connect(Label1, &ClickLabel::clicked, this, &TForm1::Label1Click);
+  connect(Label3, &ClickLabel::clicked, this, &TForm1::Label3Click);
+  connect(Label4, &ClickLabel::clicked, this, &TForm1::Label4Click);
+  connect(Label5, &ClickLabel::clicked, this, &TForm1::Label5Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+  Anchoring& a = commandLayout_;
+  a.Place(Panel1a, QRect(QPoint(0, 0), kDesignSize),
+          Anchoring::Left | Anchoring::Top | Anchoring::Right | Anchoring::Bottom);
+  a.Place(Label2, {177, 16, 135, 29}, Anchoring::Top);
+  a.Place(Label6, {45, 42, 391, 13}, Anchoring::Top);
+  a.Place(Gauge1, {10, 64, 464, 20}, Anchoring::Left | Anchoring::Top | Anchoring::Right);
+  a.Place(Label1, {17, 128, 201, 20}, kFollowCorner);
+  a.Place(Label3, {17, 160, 169, 20}, kFollowCorner);
+  a.Place(CheckBox1, {233, 163, 145, 17}, kFollowCorner);
+  a.Place(Label4, {17, 200, 197, 20}, kFollowCorner);
+  a.Place(Label5, {17, 232, 218, 20}, kFollowCorner);
+  a.Place(Button2, {288, 227, 90, 25}, kFollowCorner);
+  a.Place(Button1, {399, 227, 75, 25}, kFollowCorner);
+  Label2->setAlignment(Qt::AlignCenter);
+  Label6->setAlignment(Qt::AlignCenter);
+}
+
+void TForm1::BuildItemListPanel() {
+  Panel1b = new QWidget(this);
+  SetBackground(Panel1b, kItemListColour);
+  Panel1b->hide();
+
+  Memo1 = new QPlainTextEdit(Panel1b);
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Drops go to the window, not into the text.
+  Memo1->setAcceptDrops(false);
+
+  Label8 = new QLabel(QStringLiteral("Ввод имени файла"), Panel1b);
+  Label7 = new QLabel(QStringLiteral("Перетащите в окно файлы папки "), Panel1b);
+  Panel2b = new QWidget(Panel1b);
+  SetBackground(Panel2b, kItemListColour);
+  Edit1 = new QLineEdit(Panel2b);
+  Panel4b = ItemListButton(QStringLiteral("Удалить"), Panel2b);
+  Panel5b = ItemListButton(QStringLiteral("Выполнить"), Panel2b);
+  Panel3b = ItemListButton(QStringLiteral("Закрыть"), Panel2b);
+
+  connect(Panel4b, &ButtonPanel::clicked, this, &TForm1::Panel4bClick);
+  connect(Panel4b, &ButtonPanel::mouseDown, this, &TForm1::Panel4bMouseDown);
+  connect(Panel4b, &ButtonPanel::mouseUp, this, &TForm1::Panel4bMouseUp);
+  connect(Panel5b, &ButtonPanel::clicked, this, &TForm1::Panel5bClick);
+  connect(Panel3b, &ButtonPanel::clicked, this, &TForm1::Panel3bClick);
+
+  constexpr int kAll = Anchoring::Left | Anchoring::Top | Anchoring::Right | Anchoring::Bottom;
+  constexpr int kWide = Anchoring::Left | Anchoring::Right;
+  Anchoring& a = itemListLayout_;
+  a.Place(Panel1b, QRect(QPoint(0, 0), kDesignSize), kAll);
+  a.Place(Memo1, {1, 1, 482, 210}, kWide | Anchoring::Top);
+  a.Place(Label8, {64, 214, 123, 16}, Anchoring::Left | Anchoring::Bottom);
+  a.Place(Label7, {260, 214, 218, 16}, kFollowCorner);
+  a.Place(Panel2b, {1, 231, 482, 30}, kWide | Anchoring::Bottom);
+  // Children of Panel2b follow Panel2b, whose height never changes.
+  a.Place(Edit1, {4, 2, 241, 24}, kWide | Anchoring::Top);
+  a.Place(Panel4b, {251, 3, 63, 25}, Anchoring::Right | Anchoring::Top);
+  a.Place(Panel5b, {320, 3, 81, 25}, Anchoring::Right | Anchoring::Top);
+  a.Place(Panel3b, {407, 3, 68, 25}, Anchoring::Right | Anchoring::Top);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  commandLayout_.Apply(size());
+  itemListLayout_.Apply(size());
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  if (busy_) return;
+  busy_ = true;
+  try {
+    command();
+  } catch (const std::exception& error) {
+    seam_.ShowError(this, QString::fromUtf8(error.what()));
+  }
+  busy_ = false;
+  if (closePending_) close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    // Stop the copy as Ctrl would, let the command close its files, then close.
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  if (!urls.isEmpty() && urls.constFirst().isLocalFile()) DropFile(urls.constFirst().toLocalFile());
+}
+
+void TForm1::Button1Click() {
+  close();
+}
+
+void TForm1::Button2Click() {
+  Label2->hide();
+  TForm5 help(this, seam_);
+  help.exec();
+}
+
+void TForm1::Label2Click() {
+  Label2->hide();
+}
+
+void TForm1::Label1Click() {
+  RunCommand([this] { SplitCommand(*this); });
+}
+
+void TForm1::Label3Click() {
+  RunCommand([this] { JoinCommand(*this); });
+}
+
+void TForm1::Label5Click() {
+  RunCommand([this] { RestoreCommand(*this); });
+}
+
+void TForm1::Panel5bClick() {
+  RunCommand([this] { PackCommand(*this); });
+}

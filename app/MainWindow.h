@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/Anchoring.h"
+#include "app/UserSeam.h"
+
+class ClickLabel;
+class ButtonPanel;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QLabel;
+class QPushButton;
+
+// The main window. Its controls are public: the commands drive them directly
+// (the gauge and the two status labels, the check box, the item list).
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(UserSeam& seam);
+  ~TForm1() override;
+
+  UserSeam& Seam() { return seam_; }
+  // True while a command runs; clicks that would start another one do nothing.
+  bool Busy() const { return busy_; }
+  // The user asked to close the window while a copy runs: the copy stops as with Ctrl.
+  bool StopRequested() const { return closePending_; }
+
+  // Command panel.
+  QWidget* Panel1a;
+  QLabel* Label2;  // "Всё! Готово"
+  QLabel* Label6;  // the Ctrl hint
+  QProgressBar* Gauge1;
+  ClickLabel* Label1;
+  ClickLabel* Label3;
+  QCheckBox* CheckBox1;
+  ClickLabel* Label4;
+  ClickLabel* Label5;
+  QPushButton* Button2;
+  QPushButton* Button1;
+
+  // Item-list panel.
+  QWidget* Panel1b;
+  QPlainTextEdit* Memo1;
+  QLabel* Label8;
+  QLabel* Label7;
+  QWidget* Panel2b;
+  QLineEdit* Edit1;
+  ButtonPanel* Panel4b;  // "Удалить"
+  ButtonPanel* Panel5b;  // "Выполнить"
+  ButtonPanel* Panel3b;  // "Закрыть"
+  int ItemCount = 0;
+
+  FileDialog OpenDialog1;  // split: the source
+  FileDialog OpenDialog2;  // join: the first part
+  FileDialog OpenDialog3;  // restore: the archive
+  FileDialog SaveDialog1;  // shared by all four commands
+
+  // Handlers of the window itself.
+  void Button1Click();
+  void Button2Click();
+  void Label2Click();
+  // Commands; each runs to its end inside its handler.
+  void Label1Click();  // split
+  void Label3Click();  // join
+  void Label4Click();  // open the item list
+  void Label5Click();  // restore
+  // Item-list panel.
+  void DropFile(const QString& path);
+  void Panel3bClick();
+  void Panel4bClick();
+  void Panel4bMouseDown();
+  void Panel4bMouseUp();
+  void Panel5bClick();  // pack
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildCommandPanel();
+  void BuildItemListPanel();
+  // Runs one command: not while another runs, with every failure shown as an
+  // error report, and a close asked for meanwhile carried out afterwards.
+  void RunCommand(const std::function<void()>& command);
+
+  UserSeam& seam_;
+  bool busy_ = false;
+  bool closePending_ = false;
+  Anchoring commandLayout_;
+  Anchoring itemListLayout_;
+};
+
+// The split, join, pack and restore commands, each the body of its handler.
+void SplitCommand(TForm1& form);
+void JoinCommand(TForm1& form);
+void PackCommand(TForm1& form);
+void RestoreCommand(TForm1& form);

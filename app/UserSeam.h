@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// A file dialog of the main window: it keeps its file name and filter between
+// uses, as the commands expect. The filter uses the "Description|pattern" form.
+struct FileDialog {
+  QString fileName;
+  QString filter;
+};
+
+// Everything a command asks of the user, or of the desktop, goes through here,
+// so that tests and other front ends can answer without a person.
+class UserSeam {
+ public:
+  virtual ~UserSeam() = default;
+  // Shows an open or save dialog starting at dialog.fileName; on OK stores the
+  // chosen full path there and returns true.
+  virtual bool ExecuteOpen(QWidget* owner, FileDialog& dialog) = 0;
+  virtual bool ExecuteSave(QWidget* owner, FileDialog& dialog) = 0;
+  // A refusal or notice: a modal message box with one fixed text.
+  virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+  // An unexpected failure, with the file name and the system's reason.
+  virtual void ShowError(QWidget* owner, const QString& text) = 0;
+  // Whether Ctrl is held now, read without waiting.
+  virtual bool CtrlDown() = 0;
+  // Asks the desktop to open an address; the result is not looked at.
+  virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The real desktop: Qt's dialogs, message boxes and key state.
+class DesktopSeam : public UserSeam {
+ public:
+  bool ExecuteOpen(QWidget* owner, FileDialog& dialog) override;
+  bool ExecuteSave(QWidget* owner, FileDialog& dialog) override;
+  void ShowMessage(QWidget* owner, const QString& text) override;
+  void ShowError(QWidget* owner, const QString& text) override;
+  bool CtrlDown() override;
+  void OpenUrl(const QUrl& url) override;
+};

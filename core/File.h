@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kolvex {
+
+// An I/O failure the user must be told about: the text names the file and the
+// system's reason. Commands let it travel up to the one handler-level catch.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A regular file after links. FIFOs, sockets and devices are not files here and
+// are never opened, so a command cannot hang on them.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Makes one folder; throws FileError when it cannot (it exists, no parent, no access).
+void MakeFolder(const std::string& path);
+
+// Deletes a file; reports nothing when that fails.
+void DeleteFileQuietly(const std::string& path);
+
+// An open file, closed on every way out. Every read and write is checked.
+class File {
+ public:
+  static File OpenRead(const std::string& path);
+  // Creates the file or empties an existing one.
+  static File Create(const std::string& path);
+  // Creates the file only when no file of that name exists, so that nothing a
+  // user made in the meantime is truncated; throws FileError with EEXIST otherwise.
+  static File CreateNew(const std::string& path);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  std::int64_t Size() const;
+  void Seek(std::int64_t offset);
+
+  // Reads up to n bytes; fewer only at the end of the file.
+  std::size_t ReadSome(void* data, std::size_t n);
+  // Reads exactly n bytes; a file that ends sooner is an error.
+  void ReadExact(void* data, std::size_t n);
+  // Writes all n bytes; a short write (a full disk) is an error.
+  void WriteAll(const void* data, std::size_t n);
+  // Closes and reports a failure that only shows at close time.
+  void Close();
+
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+
+  [[noreturn]] void Fail(const char* what, int error) const;
+
+ private:
+  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  static File Open(const std::string& path, int flags);
+
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace kolvex

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <vector>
+
+#include "core/BlockCopy.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+
+namespace {
+
+// Records what the copy showed and stops when told to, at the nth look.
+class RecordingGauge : public kolvex::Gauge {
+ public:
+  int stopAtLook = -1;
+  int looks = 0;
+  std::int32_t maximum = -1;
+  std::vector<std::int32_t> progress;
+
+  void SetRange(std::int32_t m) override { maximum = m; }
+  void SetProgress(std::int32_t v) override { progress.push_back(v); }
+  bool StopRequested() override { return ++looks == stopAtLook; }
+};
+
+struct CopyResult {
+  bool stopped;
+  std::int64_t written;
+  std::int32_t counter;
+  RecordingGauge gauge;
+};
+
+CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
+  TempDir dir;
+  WriteFile(dir / "src", PatternBytes(size));
+  auto source = kolvex::File::OpenRead(dir / "src");
+  auto target = kolvex::File::Create(dir / "dst");
+  kolvex::CopyBuffer buffer;
+  CopyResult r{};
+  r.gauge.stopAtLook = stopAtLook;
+  r.stopped = kolvex::BlockCopy(source, target, count, BlockSize, r.counter, buffer, r.gauge);
+  target.Close();
+  std::string copied = ReadFile(dir / "dst");
+  r.written = static_cast<std::int64_t>(copied.size());
+  EXPECT_EQ(copied, PatternBytes(size).substr(0, copied.size()));
+  return r;
+}
+
+}  // namespace
+
+TEST(BlockCopy, CopiesEveryCountAtTheBlockBorders) {
+  struct Case {
+    std::int64_t count;
+    std::int32_t counter;  // only full blocks before the last one count
+  };
+  for (Case c : {Case{0, 0}, Case{1, 0}, Case{BlockSize, 0}, Case{BlockSize + 1, BlockSize},
+                 Case{2 * BlockSize, BlockSize}, Case{5 * BlockSize + 7, 5 * BlockSize}}) {
+    SCOPED_TRACE(c.count);
+    CopyResult r = Copy(c.count, c.count);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.written, c.count);
+    EXPECT_EQ(r.counter, c.counter);
+    ASSERT_FALSE(r.gauge.progress.empty());
+    EXPECT_EQ(r.gauge.progress.back(), 0);  // the gauge is back at 0 afterwards
+  }
+}
+
+TEST(BlockCopy, ACopyOfAtMostOneBlockIsNeverAskedAboutAStop) {
+  CopyResult r = Copy(BlockSize, BlockSize, 1);
+  EXPECT_EQ(r.gauge.looks, 0);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ(r.gauge.progress, std::vector<std::int32_t>{0});
+}
+
+TEST(BlockCopy, AStopLeavesWholeBlocks) {
+  // 100 blocks and a bit: the first look comes after a whole number of blocks.
+  std::int64_t count = 100 * BlockSize + 5;
+  CopyResult r = Copy(count, count, 1);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.written % BlockSize, 0);
+  EXPECT_GT(r.written, 0);
+  EXPECT_LT(r.written, count);
+  EXPECT_EQ(r.counter, r.written);
+}
+
+TEST(BlockCopy, AStopWithTheLastFullBlockStillCompletesTheCount) {
+  for (std::int64_t count : {BlockSize + 1, 2 * BlockSize, 3 * BlockSize + 100}) {
+    SCOPED_TRACE(count);
+    CopyResult r = Copy(count, count, 1);  // few blocks: the first look is also the last
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.written, count);
+  }
+}
+
+TEST(BlockCopy, ASourceThatEndsEarlyIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "src", PatternBytes(3 * BlockSize));
+  auto source = kolvex::File::OpenRead(dir / "src");
+  auto target = kolvex::File::Create(dir / "dst");
+  kolvex::CopyBuffer buffer;
+  kolvex::SilentGauge gauge;
+  std::int32_t counter = 0;
+  EXPECT_THROW(kolvex::BlockCopy(source, target, 4 * BlockSize, BlockSize, counter, buffer, gauge),
+               kolvex::FileError);
+}
+
+TEST(BlockCopy, AFailedWriteIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "src", PatternBytes(3 * BlockSize));
+  // A file-size limit makes writes past it fail as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = BlockSize;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  bool threw = false;
+  for (bool kernelCopy : {true, false}) {
+    auto source = kolvex::File::OpenRead(dir / "src");
+    auto target = kolvex::File::Create(dir / "dst");
+    kolvex::CopyBuffer buffer;
+    buffer.kernelCopy = kernelCopy;
+    kolvex::SilentGauge gauge;
+    std::int32_t counter = 0;
+    try {
+      kolvex::BlockCopy(source, target, 3 * BlockSize, BlockSize, counter, buffer, gauge);
+    } catch (const kolvex::FileError& e) {
+      threw = std::string(e.what()).find("dst") != std::string::npos;
+    }
+    EXPECT_TRUE(threw) << "kernel copy " << kernelCopy;
+    threw = false;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+}
+
+TEST(ScaleGauge, CountsBytesUpToTheLimitAndBlocksAbove) {
+  RecordingGauge gauge;
+  EXPECT_EQ(kolvex::ScaleGauge(gauge, 2147000000), BlockSize);
+  EXPECT_EQ(gauge.maximum, 2147000000);
+  EXPECT_EQ(kolvex::ScaleGauge(gauge, 2147000001), 1);
+  EXPECT_EQ(gauge.maximum, 2147000001 / BlockSize);
+  EXPECT_EQ(kolvex::ScaleGauge(gauge, 0), BlockSize);
+  EXPECT_EQ(gauge.maximum, 0);
+}

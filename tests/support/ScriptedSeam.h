@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/UserSeam.h"
+
+// Answers the commands' questions from a script and remembers what was asked.
+class ScriptedSeam : public UserSeam {
+ public:
+  // What a file dialog saw when it was shown.
+  struct Shown {
+    bool save;
+    QString fileName;
+    QString filter;
+  };
+
+  // Answers for the next file dialogs, in order; std::nullopt cancels.
+  std::deque<std::optional<QString>> answers;
+  std::vector<Shown> dialogs;
+  QStringList messages;
+  QStringList errors;
+  std::vector<QUrl> openedUrls;
+  // Asked after every few blocks of a copy; true stops it as a held Ctrl would.
+  std::function<bool()> ctrl = [] { return false; };
+  // Runs when a message box would show, before the command goes on.
+  std::function<void(const QString&)> onMessage;
+
+  void Answer(const QString& path) { answers.emplace_back(path); }
+  void Answer(const std::string& path) { answers.emplace_back(QString::fromStdString(path)); }
+  void Cancel() { answers.emplace_back(std::nullopt); }
+
+  bool ExecuteOpen(QWidget* owner, FileDialog& dialog) override;
+  bool ExecuteSave(QWidget* owner, FileDialog& dialog) override;
+  void ShowMessage(QWidget* owner, const QString& text) override;
+  void ShowError(QWidget* owner, const QString& text) override;
+  bool CtrlDown() override { return ctrl(); }
+  void OpenUrl(const QUrl& url) override { openedUrls.push_back(url); }
+
+ private:
+  bool Execute(bool save, FileDialog& dialog);
+};
