@@ -72,11 +72,15 @@ bool BlockCopy(File& source, File& target, std::int64_t count, std::int32_t step
     std::int64_t blocks = std::min((count - 1) / BlockSize, BlocksPerLook);
     MoveBytes(source, target, blocks * BlockSize, buffer);
     count -= blocks * BlockSize;
+    gauge.BytesMoved(blocks * BlockSize);
     progress += static_cast<std::int32_t>(blocks) * step;
     gauge.SetProgress(progress);
     stopped = gauge.StopRequested();
   }
-  if (count <= BlockSize) MoveBytes(source, target, count, buffer);
+  if (count <= BlockSize) {
+    MoveBytes(source, target, count, buffer);
+    gauge.BytesMoved(std::max<std::int64_t>(count, 0));
+  }
   gauge.SetProgress(0);
   return stopped;
 }

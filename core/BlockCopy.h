@@ -21,6 +21,9 @@ class Gauge {
   // Called between full blocks: lets the interface breathe, then reports whether
   // the user asked for a stop (Ctrl held).
   virtual bool StopRequested() = 0;
+  // Reports bytes just written to the target, for a front end that shows speed
+  // and time left across many copies; the window's gauge does not need it.
+  virtual void BytesMoved(std::int64_t) {}
 };
 
 // A gauge nobody watches and nobody stops.
