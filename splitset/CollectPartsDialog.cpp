@@ -1,0 +1,190 @@
+#include "splitset/CollectPartsDialog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <exception>
+
+#include "app/Controls.h"
+#include "splitset/JoinEngine.h"
+#include "splitset/JoinState.h"
+
+namespace {
+
+const QString kFont = QStringLiteral("MS Sans Serif");
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kNavy(0x00, 0x00, 0x80);
+constexpr QSize kClientSize(532, 293);
+
+// Label1's text by the number of parts still to find.
+QString PartsLeftText(int left) {
+  static const QString texts[] = {
+      QStringLiteral("Все файлы найдены"),       QStringLiteral("Осталось найти 1 файл"),
+      QStringLiteral("Осталось найти 2 файла"),  QStringLiteral("Осталось найти 3 файла"),
+      QStringLiteral("Осталось найти 4 файла"),  QStringLiteral("Осталось найти 5 файлов"),
+      QStringLiteral("Осталось найти 6 файлов"),
+  };
+  return texts[left];
+}
+
+ButtonPanel* DialogButton(const QString& caption, QWidget* parent, QRect place) {
+  auto* panel = new ButtonPanel(caption, parent);
+  panel->setGeometry(place);
+  panel->setFont(PixelFont(kFont, 16));
+  SetBackground(panel, kAqua);
+  return panel;
+}
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
+    : QDialog(owner), seam_(seam), state_(state) {
+  setWindowTitle(QStringLiteral("Соберите части файла"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(PixelFont(kFont, 11));
+  SetBackground(this, QColor(0x00, 0xAA, 0xAA));
+  setFixedSize(kClientSize);
+
+  Label1 = new QLabel(this);
+  Label1->setGeometry(160, 24, 360, 20);
+  Label1->setFont(PixelFont(kFont, 16));
+  SetTextColour(Label1, kNavy);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(8, 72, 513, 145);
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setFont(PixelFont(kFont, 13));
+  SetBackground(Memo1, kAqua);
+
+  Panel1 = DialogButton(QStringLiteral("Добавить"), this, {136, 248, 113, 25});
+  SetTextColour(Panel1, Qt::black);
+  Panel2 = DialogButton(QStringLiteral("Выполнить"), this, {136, 248, 113, 25});
+  Panel2->setCursor(Qt::PointingHandCursor);
+  SetTextColour(Panel2, kNavy);
+  Panel2->hide();
+  Panel3 = DialogButton(QStringLiteral("Прекратить"), this, {376, 248, 113, 25});
+  Panel3->setCursor(Qt::PointingHandCursor);
+
+  connect(Panel1, &ButtonPanel::clicked, this, &TForm3::Panel1Click);
+  connect(Panel1, &ButtonPanel::mouseDown, this, &TForm3::Panel1MouseDown);
+  connect(Panel1, &ButtonPanel::mouseUp, this, &TForm3::Panel1MouseUp);
+  connect(Panel2, &ButtonPanel::clicked, this, &TForm3::Panel2Click);
+  connect(Panel2, &ButtonPanel::mouseDown, this, &TForm3::Panel2MouseDown);
+  connect(Panel2, &ButtonPanel::mouseUp, this, &TForm3::Panel2MouseUp);
+  connect(Panel3, &ButtonPanel::clicked, this, &TForm3::Panel3Click);
+  connect(Panel3, &ButtonPanel::mouseDown, this, &TForm3::Panel3MouseDown);
+  connect(Panel3, &ButtonPanel::mouseUp, this, &TForm3::Panel3MouseUp);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen, frame and all, rather than over the main window.
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen()->availableGeometry().center());
+  move(frame.topLeft());
+  FormShow();
+}
+
+void TForm3::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+void TForm3::FormShow() {
+  Panel1->show();
+  Panel2->hide();
+  Label1->setText(PartsLeftText(state_.PartsLeft));
+  ShowMemo();
+}
+
+void TForm3::FormClose() {
+  state_.MemoText.clear();
+}
+
+void TForm3::ShowMemo() {
+  Memo1->setPlainText(QFile::decodeName(state_.MemoText.c_str())
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TForm3::Panel1Click() {
+  // A file that cannot be read leaves the dialog open and as it was.
+  try {
+    AddPart();
+  } catch (const std::exception& error) {
+    seam_.ShowError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void TForm3::AddPart() {
+  ShowMemo();
+  OpenDialog1.fileName = QFile::decodeName(state_.PartPaths[state_.LastNumber - 1].c_str());
+  OpenDialog1.filter = PartFilesFilter;
+  if (!seam_.ExecuteOpen(this, OpenDialog1)) return;
+  std::string path = LocalPath(OpenDialog1.fileName);
+  if (!kolvex::FileExists(path)) return;
+
+  std::optional<kolvex::PartHeader> header = kolvex::ReadPartHeader(path);
+  if (!header || kolvex::TagOf(*header) != state_.ExpectedTag) {
+    seam_.ShowMessage(this, QStringLiteral("Эта часть файла, принадлежит другому файлу"));
+    return;
+  }
+  std::optional<int> number = kolvex::PartNumberOf(*header, state_.PartCount);
+  if (!number) {
+    seam_.ShowMessage(this, BadPartNumberText);
+    return;
+  }
+  state_.LastNumber = static_cast<std::uint8_t>(*number);
+  if (state_.IsRecorded(*number)) {
+    seam_.ShowMessage(this, QStringLiteral("Этот файл уже выбран"));
+    return;
+  }
+
+  state_.Record(*number, path);
+  --state_.PartsLeft;
+  bool complete = state_.PartsLeft == 0;
+  Panel1->setVisible(!complete);
+  Panel2->setVisible(complete);
+  Label1->setText(PartsLeftText(state_.PartsLeft));
+  ShowMemo();
+}
+
+void TForm3::Panel2Click() {
+  state_.ExecutePressed = true;
+  close();
+}
+
+void TForm3::Panel3Click() {
+  close();
+}
+
+void TForm3::Panel1MouseDown() {
+  Panel1->SetBevelLowered(true);
+}
+
+void TForm3::Panel1MouseUp() {
+  Panel1->SetBevelLowered(false);
+}
+
+void TForm3::Panel2MouseDown() {
+  Panel2->SetBevelLowered(true);
+}
+
+void TForm3::Panel2MouseUp() {
+  Panel2->SetBevelLowered(false);
+}
+
+void TForm3::Panel3MouseDown() {
+  Panel3->SetBevelLowered(true);
+}
+
+void TForm3::Panel3MouseUp() {
+  Panel3->SetBevelLowered(false);
+}

@@ -1,0 +1,89 @@
+#include "splitset/JoinEngine.h"
+
+#include "core/Text.h"
+
+namespace kolvex {
+
+namespace {
+
+// The part digit and ".ptz1" end every part file's name.
+constexpr std::size_t kPartSuffixChars = 6;
+
+std::optional<int> DigitIn(std::uint8_t digit, int low, int high) {
+  if (digit < '0' + low || digit > '0' + high) return std::nullopt;
+  return digit - '0';
+}
+
+}  // namespace
+
+std::optional<PartHeader> ReadPartHeader(const std::string& path) {
+  File part = File::OpenRead(path);
+  PartHeader header{};
+  if (part.ReadSome(header.data(), header.size()) != header.size()) return std::nullopt;
+  return header;
+}
+
+std::optional<int> PartCountOf(const PartHeader& header) {
+  return DigitIn(header[CountDigitOffset], 1, MaxParts);
+}
+
+std::optional<int> PartNumberOf(const PartHeader& header, int count) {
+  return DigitIn(header[NumberDigitOffset], 1, count);
+}
+
+std::string OfferedJoinName(std::string_view partPath) {
+  return DropLastChars(FileNameOf(partPath), kPartSuffixChars);
+}
+
+std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header) {
+  std::string path(chosenName);
+  path += '.';
+  path += ExtensionOf(header);
+  return path;
+}
+
+std::string SiblingPartPath(std::string_view partPath, int number) {
+  return ReplaceCharFromEnd(partPath, kPartSuffixChars, static_cast<char>('0' + number));
+}
+
+std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPath, int count) {
+  std::vector<std::string> paths;
+  for (int number = 1; number <= count; ++number) {
+    paths.push_back(SiblingPartPath(partPath, number));
+    if (!FileExists(paths.back())) return std::nullopt;
+  }
+  return paths;
+}
+
+JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expectedTag,
+                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer) {
+  File output = File::CreateNew(outputPath);
+  bool accepted = false;
+  for (const std::string& path : partPaths) {
+    File part = File::OpenRead(path);
+    std::int64_t size = part.Size();
+    std::int32_t step = ScaleGauge(gauge, size);
+    PartHeader header{};
+    bool whole = part.ReadSome(header.data(), header.size()) == header.size();
+    if (!whole || TagOf(header) != expectedTag) {
+      part.Close();
+      output.Close();
+      if (!accepted) return JoinOutcome::ForeignFirstPart;
+      // Half a file that looks whole is worse than none.
+      DeleteFileQuietly(outputPath);
+      return JoinOutcome::ForeignPart;
+    }
+    accepted = true;
+    std::int32_t progress = 0;
+    bool stopped = BlockCopy(part, output, size - PartHeaderSize, step, progress, buffer, gauge);
+    part.Close();
+    if (stopped) {
+      output.Close();
+      return JoinOutcome::Stopped;
+    }
+  }
+  output.Close();
+  return JoinOutcome::Joined;
+}
+
+}  // namespace kolvex

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/BlockCopy.h"
+#include "splitset/PartFormat.h"
+
+namespace kolvex {
+
+enum class JoinOutcome {
+  Joined,            // every part appended
+  Stopped,           // the user stopped the copy; the output keeps what was written
+  ForeignPart,       // a part of another set after accepted ones; the output is deleted
+  ForeignFirstPart,  // the first part belongs to another set; the output stays, empty
+};
+
+// The header of a part file, or nothing when the file is too short to hold one.
+// Throws FileError when the file cannot be opened or read.
+std::optional<PartHeader> ReadPartHeader(const std::string& path);
+
+// The number of parts the header announces, 1 to MaxParts; nothing for any other digit.
+std::optional<int> PartCountOf(const PartHeader& header);
+// The part's own number, 1 to `count`; nothing for any other digit.
+std::optional<int> PartNumberOf(const PartHeader& header, int count);
+
+// The file name offered for the joined file: the part's name without its folder,
+// its part digit and ".ptz1"; empty for a name of six characters or fewer.
+std::string OfferedJoinName(std::string_view partPath);
+// The joined file's path: the name the user chose, a dot and the source's
+// extension from the header. The dot is there even when the extension is empty.
+std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header);
+
+// The path of part `number` of the set that `partPath` belongs to, named as the
+// split names its parts: the sixth character from the end replaced by the digit.
+std::string SiblingPartPath(std::string_view partPath, int number);
+// The paths of parts 1 to `count` beside `partPath`; nothing when one of them is
+// not an existing file.
+std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPath, int count);
+
+// Creates `outputPath` (never over an existing file) and appends the data of each
+// part in turn, after checking that its header carries `expectedTag`. A part too
+// short for a header is treated as foreign. Parts behind a foreign part or a stop
+// are not opened. The gauge is scaled for each part file's whole size.
+// Throws FileError when a file cannot be created, opened, read or written, or a
+// part ends before the size it had when it was opened.
+JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expectedTag,
+                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer);
+
+}  // namespace kolvex

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+
+#include "core/BlockCopy.h"
+#include "splitset/JoinEngine.h"
+#include "support/JoinWindow.h"
+#include "support/PartFiles.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+
+namespace {
+
+const QString kFilter = "Файлы.ptz1|*.ptz1";
+const QString kNoParts = "В этой папке нет файлов, которые подлежат сборки в один файл";
+const QString kBadCount = "Этот файл нельзя собрать: в нём неверно указано число частей";
+const QString kBadNumber = "Этот файл нельзя собрать: в нём неверно указан номер части";
+const kolvex::SetTag kTag = {9, 8, 7, 6, 5};
+
+QString NameTaken(const std::string& path) {
+  return "Файл с таким именем уже существует.\r\n" + QString::fromStdString(path);
+}
+
+std::vector<std::string> FilesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fails the test, instead of hanging it, if a modal window shows unexpectedly.
+class NoModalExpected {
+ public:
+  NoModalExpected() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "unexpected modal window " << modal->windowTitle().toStdString();
+        modal->close();
+      }
+    });
+    timer_.start(50);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
+  struct Case {
+    const char* what;
+    std::int64_t size;
+    kolvex::SplitPlan plan;
+  };
+  kolvex::SplitPlan withEmptyParts;  // parts that hold nothing but their header
+  withEmptyParts.count = 3;
+  withEmptyParts.sizes = {0, 120, 0};
+  const Case cases[] = {
+      {"two unequal parts", 1000, kolvex::MakeCutPlan(1000, 999)},
+      {"two parts larger than a block", 5 * BlockSize + 3,
+       kolvex::MakeCutPlan(5 * BlockSize + 3, 2 * BlockSize - 1)},
+      {"three equal", 1001, kolvex::MakeEqualPlan(1001, 3)},
+      {"four equal", 5000, kolvex::MakeEqualPlan(5000, 4)},
+      {"five equal, larger than a block", 9 * BlockSize, kolvex::MakeEqualPlan(9 * BlockSize, 5)},
+      {"six equal", 20000, kolvex::MakeEqualPlan(20000, 6)},
+      {"seven equal of 14 and 16 bytes", 100, kolvex::MakeEqualPlan(100, 7)},
+      {"parts of exactly 14 bytes", 120, withEmptyParts},
+  };
+  for (bool automatic : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (automatic ? ", automatic" : ", by hand"));
+      TempDir dir;
+      std::string source = PatternBytes(c.size, 3);
+      WriteFile(dir / "film.avi", source);
+      std::vector<std::string> parts = WriteSplitSet(dir / "film.avi", dir / "film", c.plan);
+
+      JoinWindow window(automatic);
+      // The part chosen first is one from the middle; by hand, the others follow
+      // from the last down.
+      int chosen = c.plan.count / 2;
+      window.seam.Answer(parts[chosen]);
+      window.seam.Answer(dir / "joined");
+      if (!automatic) {
+        for (int k = c.plan.count - 1; k >= 0; --k) {
+          if (k != chosen) window.seam.Answer(parts[k]);
+        }
+        AddPartsThenExecute(c.plan.count - 1);
+      }
+      window.Join();
+
+      EXPECT_EQ(ReadFile(dir / "joined.avi"), source);
+      EXPECT_TRUE(window.seam.messages.isEmpty()) << window.seam.messages.join("|").toStdString();
+      EXPECT_TRUE(window.seam.errors.isEmpty());
+      EXPECT_TRUE(window.form.Label2->isVisible());
+      EXPECT_FALSE(window.form.Label6->isVisible());
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      ASSERT_GE(window.seam.dialogs.size(), 2u);
+      EXPECT_FALSE(window.seam.dialogs[0].save);
+      EXPECT_EQ(window.seam.dialogs[0].fileName, "");
+      EXPECT_EQ(window.seam.dialogs[0].filter, kFilter);
+      EXPECT_TRUE(window.seam.dialogs[1].save);
+      EXPECT_EQ(window.seam.dialogs[1].fileName, "film");
+      EXPECT_EQ(window.seam.dialogs[1].filter, "");  // the shared save dialog keeps its own
+    }
+  }
+}
+
+TEST(JoinCommand, OffersTheBaseNameAndAppendsTheStoredExtension) {
+  struct Case {
+    std::string partName;  // of the part chosen, number 2 of 2
+    kolvex::ExtensionField field;
+    QString offered;
+    std::string output;  // after the save name "report"
+  };
+  const Case cases[] = {
+      {"report2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "report", "report.txt"},
+      {"отчёт2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "отчёт", "report.txt"},
+      {"a2.ptz1", {'t', 0, 'x', 0, 0, 't', 0}, "a", "report.txt"},
+      {"2.ptz1", {0, 0, 0, 0, 0, 0, 0}, "", "report."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partName);
+    TempDir folder;
+    TempDir target;
+    auto part = [&](int k) {
+      std::string path = folder / kolvex::SiblingPartPath(c.partName, k);
+      WriteFile(path, HeaderBytes(kolvex::BuildPartHeader(kTag, c.field, 2, k)) +
+                          PatternBytes(300, static_cast<unsigned>(k)));
+      return path;
+    };
+    part(1);
+    JoinWindow window(true);
+    window.seam.Answer(part(2));
+    window.seam.Answer(target / "report");
+    window.Join();
+    ASSERT_EQ(window.seam.dialogs.size(), 2u);
+    EXPECT_EQ(window.seam.dialogs[1].fileName, c.offered);
+    EXPECT_EQ(FilesIn(target), std::vector<std::string>{c.output});
+    EXPECT_EQ(ReadFile(target / c.output), PatternBytes(300, 1) + PatternBytes(300, 2));
+  }
+}
+
+TEST(JoinCommand, AMissingPartIsReportedBeforeAnythingIsCreated) {
+  TempDir dir;
+  WriteFile(dir / "src.txt", PatternBytes(900));
+  std::vector<std::string> parts =
+      WriteSplitSet(dir / "src.txt", dir / "src", kolvex::MakeEqualPlan(900, 3));
+  std::filesystem::remove(parts[1]);
+  JoinWindow window(true);
+  window.seam.Answer(parts[2]);
+  window.seam.Answer(dir / "out");
+  window.Join();
+  EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"src.txt", "src1.ptz1", "src3.ptz1"}));
+  EXPECT_FALSE(window.form.Label2->isVisible());
+}
+
+TEST(JoinCommand, AForeignPartEndsTheJoinAndRemovesAPartialOutput) {
+  struct Case {
+    const char* what;
+    int odd;  // index of the part that does not belong
+    std::string oddBytes;
+    bool outputStays;
+  };
+  const std::string foreign =
+      HeaderBytes(kolvex::BuildPartHeader({1, 1, 1, 1, 1}, {}, 3, 1)) + PatternBytes(40);
+  const Case cases[] = {
+      {"part 1 foreign", 0, foreign, true},
+      {"part 3 of 3 foreign", 2, foreign, false},
+      {"part 1 shorter than a header", 0, "short", true},
+      {"part 2 shorter than a header", 1, std::string(13, '\0'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::vector<std::string> parts;
+    for (int k = 1; k <= 3; ++k) {
+      parts.push_back(dir / ("p" + std::to_string(k) + ".ptz1"));
+      WritePart(parts.back(), kTag, "x.bin", 3, k, PatternBytes(3 * BlockSize, k));
+    }
+    WriteFile(parts[c.odd], c.oddBytes);
+    JoinWindow window(true);
+    // The part chosen in the main window gives the tag; the odd one is not chosen.
+    window.seam.Answer(parts[c.odd == 0 ? 1 : 0]);
+    window.seam.Answer(dir / "out");
+    window.Join();
+    EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
+    EXPECT_EQ(Exists(dir / "out.bin"), c.outputStays);
+    if (c.outputStays) {
+      EXPECT_EQ(ReadFile(dir / "out.bin"), "");
+    }
+    EXPECT_FALSE(window.form.Label2->isVisible());
+    EXPECT_FALSE(window.form.Label6->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+}
+
+TEST(JoinCommand, PartsOfTwoSplitsOfOneSourceJoinTogether) {
+  TempDir first;
+  TempDir second;
+  std::string source = PatternBytes(30000, 5);
+  WriteFile(first / "data.bin", source);
+  std::vector<std::string> a =
+      WriteSplitSet(first / "data.bin", first / "a", kolvex::MakeEqualPlan(30000, 3));
+  std::vector<std::string> b =
+      WriteSplitSet(first / "data.bin", second / "b", kolvex::MakeEqualPlan(30000, 3));
+  JoinWindow window(false);
+  window.seam.Answer(a[0]);
+  window.seam.Answer(first / "joined");
+  window.seam.Answer(b[1]);
+  window.seam.Answer(a[2]);
+  AddPartsThenExecute(2);
+  window.Join();
+  EXPECT_TRUE(window.seam.messages.isEmpty());
+  EXPECT_EQ(ReadFile(first / "joined.bin"), source);
+}
+
+TEST(JoinCommand, CtrlDuringPartTwoOfFourKeepsPartOneAndWholeBlocks) {
+  TempDir dir;
+  const std::int64_t size = 100 * BlockSize + 77;  // several looks at Ctrl per part
+  std::vector<std::string> data;
+  for (int k = 1; k <= 4; ++k) {
+    data.push_back(PatternBytes(size, k));
+    WritePart(dir / ("big" + std::to_string(k) + ".ptz1"), kTag, "x.iso", 4, k, data.back());
+  }
+  // Part 3 belongs to another set: had it been opened, the output would be gone.
+  WritePart(dir / "big3.ptz1", {0, 0, 0, 0, 1}, "x.iso", 4, 3, data[2]);
+  JoinWindow window(true);
+  window.seam.Answer(dir / "big1.ptz1");
+  window.seam.Answer(dir / "out");
+  window.seam.ctrl = [&] {
+    return std::filesystem::file_size(dir / "out.iso") > static_cast<std::uintmax_t>(size);
+  };
+  window.form.Label2->show();
+  window.Join();
+
+  std::string out = ReadFile(dir / "out.iso");
+  ASSERT_GT(out.size(), data[0].size());
+  std::string ofPart2 = out.substr(data[0].size());
+  EXPECT_EQ(out.substr(0, data[0].size()), data[0]);
+  EXPECT_LT(ofPart2.size(), data[1].size());
+  EXPECT_EQ(ofPart2.size() % BlockSize, 0u);
+  EXPECT_EQ(ofPart2, data[1].substr(0, ofPart2.size()));
+  EXPECT_TRUE(window.seam.messages.isEmpty());
+  EXPECT_FALSE(window.form.Label2->isVisible());
+  EXPECT_FALSE(window.form.Label6->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(JoinCommand, RefusesAPartWithABadDigitBeforeAskingForAName) {
+  struct Case {
+    bool automatic;
+    char count;
+    char number;
+    QString message;  // empty: the join goes on
+  };
+  const Case cases[] = {
+      {true, '0', '1', kBadCount},
+      {false, '8', '1', kBadCount},
+      {true, '9', '1', kBadCount},
+      {false, 'x', '1', kBadCount},
+      {false, '3', '0', kBadNumber},
+      {false, '3', '4', kBadNumber},
+      {false, '3', '9', kBadNumber},
+      {false, '3', '?', kBadNumber},
+      // The automatic mode goes by names and never reads the number.
+      {true, '1', 'x', ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((std::string{c.count, '/', c.number}));
+    TempDir dir;
+    kolvex::PartHeader header = kolvex::BuildPartHeader(kTag, {'d', 'a', 't', 0, 0, 0, 0}, 1, 1);
+    header[kolvex::CountDigitOffset] = static_cast<std::uint8_t>(c.count);
+    header[kolvex::NumberDigitOffset] = static_cast<std::uint8_t>(c.number);
+    WriteFile(dir / "part1.ptz1", HeaderBytes(header) + "payload");
+    JoinWindow window(c.automatic);
+    window.seam.Answer(dir / "part1.ptz1");
+    if (c.message.isEmpty()) window.seam.Answer(dir / "joined");
+    window.Join();
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(window.seam.messages.isEmpty());
+      EXPECT_EQ(ReadFile(dir / "joined.dat"), "payload");
+    } else {
+      EXPECT_EQ(window.seam.messages, QStringList{c.message});
+      EXPECT_EQ(window.seam.dialogs.size(), 1u);
+      EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"part1.ptz1"});
+    }
+  }
+}
+
+TEST(JoinCommand, RefusesAChosenFileTooShortForAHeader) {
+  for (bool automatic : {true, false}) {
+    TempDir dir;
+    WriteFile(dir / "tiny1.ptz1", "0123456789abc");
+    JoinWindow window(automatic);
+    window.seam.Answer(dir / "tiny1.ptz1");
+    window.Join();
+    EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
+    EXPECT_EQ(window.seam.dialogs.size(), 1u);
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"tiny1.ptz1"});
+  }
+}
+
+TEST(JoinCommand, ASinglePartJoinsInBothModes) {
+  NoModalExpected guard;
+  for (bool automatic : {true, false}) {
+    TempDir dir;
+    WritePart(dir / "one1.ptz1", kTag, "a.txt", 1, 1, "all of it");
+    JoinWindow window(automatic);
+    window.seam.Answer(dir / "one1.ptz1");
+    window.seam.Answer(dir / "one");
+    window.Join();
+    EXPECT_EQ(ReadFile(dir / "one.txt"), "all of it");
+    EXPECT_TRUE(window.form.Label2->isVisible());
+  }
+}
+
+TEST(JoinCommand, NeverWritesOverAFileOfTheOutputName) {
+  TempDir dir;
+  std::vector<std::string> parts;
+  for (int k = 1; k <= 2; ++k) {
+    parts.push_back(dir / ("r" + std::to_string(k) + ".ptz1"));
+    WritePart(parts.back(), kTag, "r.txt", 2, k, PatternBytes(100, k));
+  }
+  WriteFile(dir / "r.txt", "mine");
+  JoinWindow window(true);
+  window.seam.Answer(parts[0]);
+  window.seam.Answer(dir / "r");
+  window.Join();
+  EXPECT_EQ(window.seam.messages, QStringList{NameTaken(dir / "r.txt")});
+  EXPECT_EQ(ReadFile(dir / "r.txt"), "mine");
+
+  // By hand, a file of that name can appear while the parts are being collected.
+  JoinWindow byHand(false);
+  byHand.seam.Answer(parts[0]);
+  byHand.seam.Answer(dir / "new");
+  byHand.seam.Answer(parts[1]);
+  WhenCollecting([&](TForm3& dialog) {
+    Click(dialog.Panel1);
+    WriteFile(dir / "new.txt", "made meanwhile");
+    Click(dialog.Panel2);
+  });
+  byHand.Join();
+  EXPECT_EQ(byHand.seam.messages, QStringList{NameTaken(dir / "new.txt")});
+  EXPECT_EQ(ReadFile(dir / "new.txt"), "made meanwhile");
+  EXPECT_FALSE(byHand.form.Label2->isVisible());
+}
+
+TEST(JoinCommand, EndsQuietlyWhenADialogIsCancelledOrTheFileIsGone) {
+  TempDir dir;
+  WritePart(dir / "q1.ptz1", kTag, "q.txt", 1, 1, "data");
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    JoinWindow window(true);
+    window.form.Label2->show();  // left from an earlier command
+    if (step == 0) window.seam.Cancel();
+    if (step == 1) window.seam.Answer(dir / "gone1.ptz1");
+    if (step == 2) {
+      window.seam.Answer(dir / "q1.ptz1");
+      window.seam.Cancel();
+    }
+    window.Join();
+    EXPECT_FALSE(window.form.Label2->isVisible());
+    EXPECT_TRUE(window.seam.messages.isEmpty());
+    EXPECT_TRUE(window.seam.errors.isEmpty());
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"q1.ptz1"});
+  }
+}
+
+TEST(JoinCommand, AnOutputThatCannotBeCreatedIsReportedAsAnError) {
+  TempDir dir;
+  WritePart(dir / "q1.ptz1", kTag, "q.txt", 1, 1, "data");
+  JoinWindow window(true);
+  window.seam.Answer(dir / "q1.ptz1");
+  window.seam.Answer(dir / "no-such-folder/q");
+  window.Join();
+  ASSERT_EQ(window.seam.errors.size(), 1);
+  EXPECT_TRUE(window.seam.errors[0].contains("no-such-folder/q.txt"));
+  EXPECT_FALSE(window.form.Label2->isVisible());
+  EXPECT_FALSE(window.form.Label6->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "splitset/CollectPartsDialog.h"
+#include "support/Modal.h"
+#include "support/ScriptedSeam.h"
+
+// The main window with scripted dialogs, set for the automatic or the manual join.
+struct JoinWindow {
+  ScriptedSeam seam;
+  TForm1 form{seam};
+
+  explicit JoinWindow(bool automatic) {
+    form.CheckBox1->setChecked(automatic);
+    form.show();
+  }
+  // Clicks "Собрать части файла"; returns when the command has ended.
+  void Join() { QTest::mouseClick(form.Label3, Qt::LeftButton); }
+};
+
+// A click as a user could make it: a hidden panel cannot be clicked.
+inline void Click(QWidget* widget) {
+  if (!widget->isVisible()) {
+    ADD_FAILURE() << "clicked a hidden control";
+    return;
+  }
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Acts on the collect-parts dialog once the join command shows it.
+inline void WhenCollecting(std::function<void(TForm3&)> action) {
+  WhenModalShown([action](QWidget* modal) {
+    auto* dialog = qobject_cast<TForm3*>(modal);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "expected the collect-parts dialog";
+      modal->close();
+      return;
+    }
+    action(*dialog);
+  });
+}
+
+// Presses "Добавить" once for each scripted part, then "Выполнить".
+inline void AddPartsThenExecute(int parts) {
+  WhenCollecting([parts](TForm3& dialog) {
+    for (int i = 0; i < parts; ++i) Click(dialog.Panel1);
+    Click(dialog.Panel2);
+  });
+}
