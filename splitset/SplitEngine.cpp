@@ -1,0 +1,77 @@
+#include "splitset/SplitEngine.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/Text.h"
+
+namespace kolvex {
+
+namespace {
+
+SplitRefusal NameExists(const std::string& name) {
+  return {"Файл с таким именем уже существует.\r\n" + name};
+}
+
+}  // namespace
+
+std::string OfferedSplitBase(std::string_view sourcePath) {
+  return WithoutExtension(FileNameOf(sourcePath));
+}
+
+std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePath,
+                                                     std::string_view base) {
+  std::string first = PartFileName(base, 1);
+  if (FileExists(first)) return NameExists(first);
+
+  SplitSource source;
+  source.path = sourcePath;
+  {
+    File file = File::OpenRead(sourcePath);
+    source.size = file.Size();
+    if (source.size >= MinSplitSize) source.tag = SampleSetTag(file, source.size);
+  }
+  if (source.size < MinSplitSize) {
+    return SplitRefusal{"В файле мало байт. Должно быть более 100 байт"};
+  }
+  source.extension = MakeExtensionField(sourcePath);
+  return source;
+}
+
+bool IsExecutablePlan(const SplitPlan& plan, std::int64_t size) {
+  if (plan.count < 2 || plan.count > MaxParts) return false;
+  auto end = plan.sizes.begin() + plan.count;
+  return std::all_of(plan.sizes.begin(), end, [](std::int64_t s) { return s > 0; }) &&
+         std::accumulate(plan.sizes.begin(), end, std::int64_t{0}) == size;
+}
+
+std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count) {
+  for (int k = 1; k <= count; ++k) {
+    std::string name = PartFileName(base, k);
+    if (FileExists(name)) return NameExists(name);
+  }
+  return std::nullopt;
+}
+
+bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
+                Gauge& gauge, CopyBuffer& buffer) {
+  File input = File::OpenRead(source.path);
+  // Parts cut to a size the source no longer has would join into another file.
+  if (input.Size() != source.size) {
+    throw FileError("Файл \"" + source.path + "\" изменился во время работы: его размер уже не " +
+                    std::to_string(source.size) + " байт");
+  }
+  const std::int32_t step = ScaleGauge(gauge, source.size);
+  std::int32_t progress = 0;  // over the whole source, never restarted between parts
+  bool stopped = false;
+  for (int k = 1; k <= plan.count && !stopped; ++k) {
+    PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
+    File part = File::Create(PartFileName(base, k));
+    part.WriteAll(header.data(), header.size());
+    stopped = BlockCopy(input, part, plan.sizes[k - 1], step, progress, buffer, gauge);
+    part.Close();
+  }
+  return stopped;
+}
+
+}  // namespace kolvex

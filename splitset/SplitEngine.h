@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/BlockCopy.h"
+#include "splitset/PartFormat.h"
+
+// The split without its windows: the checks that can refuse a split, with the
+// texts the user is shown, and the writing of the part files. The window's
+// command and any other front end go through the same steps in this order:
+//
+//   PrepareSplit      part 1's name free, source measured and sampled
+//   (choose a plan)   MakeCutPlan / MakeEqualPlan, accepted by IsExecutablePlan
+//   CheckPartNames    every part's name free, right before anything is created
+//   WriteParts        the part files, one after the other
+namespace kolvex {
+
+// What the split learns from its source before the plan is chosen.
+struct SplitSource {
+  std::string path;
+  std::int64_t size = 0;
+  SetTag tag{};
+  ExtensionField extension{};
+};
+
+// An expected refusal: the one fixed text the user is shown, after which the
+// split ends with nothing written.
+struct SplitRefusal {
+  std::string text;
+};
+
+// The base name offered for the parts: the source's file name without its
+// folder, its extension and the extension's dot.
+std::string OfferedSplitBase(std::string_view sourcePath);
+
+// Refuses when part 1 of `base` exists (looked at before the source is opened),
+// then opens the source and refuses when it holds fewer than MinSplitSize bytes;
+// otherwise returns the source's size, set tag and extension field. A source
+// that cannot be opened throws FileError.
+std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePath,
+                                                     std::string_view base);
+
+// A plan that writes all its parts: 2 to 7 of them, none empty, adding up to `size`.
+bool IsExecutablePlan(const SplitPlan& plan, std::int64_t size);
+
+// Refuses, naming the first of parts 1 to `count` of `base` that exists.
+std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count);
+
+// Writes parts 1 to plan.count of `base` (each created or emptied: check the
+// names first), each a header and its stretch of the source, read in one pass.
+// The gauge shows the progress over the whole source. When the gauge asks for a
+// stop, the part in hand keeps what it holds and no further part is created.
+// Returns true when stopped. The plan must be executable for source.size. A
+// source whose size is no longer source.size, a failed read or write, or a part
+// that cannot be created throws FileError; the parts written before stay.
+bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
+                Gauge& gauge, CopyBuffer& buffer);
+
+}  // namespace kolvex

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include "splitset/SplitEngine.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+using kolvex::SplitRefusal;
+using kolvex::SplitSource;
+
+namespace {
+
+// Records the gauge's progress and stops when `stop` says so.
+class RecordingGauge : public kolvex::Gauge {
+ public:
+  std::function<bool()> stop = [] { return false; };
+  std::int32_t maximum = -1;
+  std::vector<std::int32_t> progress;
+
+  void SetRange(std::int32_t m) override { maximum = m; }
+  void SetProgress(std::int32_t v) override { progress.push_back(v); }
+  bool StopRequested() override { return stop(); }
+};
+
+SplitSource Prepared(const std::string& sourcePath, const std::string& base) {
+  auto prepared = kolvex::PrepareSplit(sourcePath, base);
+  if (auto* refusal = std::get_if<SplitRefusal>(&prepared)) {
+    ADD_FAILURE() << "refused: " << refusal->text;
+    return {};
+  }
+  return std::get<SplitSource>(prepared);
+}
+
+std::string RefusalOf(const std::string& sourcePath, const std::string& base) {
+  auto prepared = kolvex::PrepareSplit(sourcePath, base);
+  auto* refusal = std::get_if<SplitRefusal>(&prepared);
+  return refusal ? refusal->text : std::string("(no refusal)");
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+}  // namespace
+
+TEST(SplitEngine, SplitsNotesIntoFourPartsWithTheirHeaders) {
+  TempDir dir;
+  const std::string text = PatternBytes(5000);
+  WriteFile(dir / "notes.txt", text);
+  const std::string base = dir / "notes";
+
+  SplitSource source = Prepared(dir / "notes.txt", base);
+  EXPECT_EQ(source.size, 5000);
+  kolvex::SplitPlan plan = kolvex::MakeEqualPlan(source.size, 4);
+  ASSERT_TRUE(kolvex::IsExecutablePlan(plan, source.size));
+  EXPECT_FALSE(kolvex::CheckPartNames(base, 4));
+  kolvex::CopyBuffer buffer;
+  kolvex::SilentGauge gauge;
+  EXPECT_FALSE(kolvex::WriteParts(source, base, plan, gauge, buffer));
+
+  std::string tag;
+  for (int offset : {524, 643, 741, 813, 977}) tag += text[offset];
+  const std::string ext = Bytes({0x74, 0x78, 0x74, 0, 0, 0, 0});
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    std::string part = ReadFile(dir / ("notes" + std::to_string(k) + ".ptz1"));
+    EXPECT_EQ(part.size(), 1264u);
+    EXPECT_EQ(part.substr(0, 14), tag + ext + '4' + static_cast<char>('0' + k));
+    EXPECT_EQ(part.substr(14), text.substr(1250 * (k - 1), 1250));
+  }
+  EXPECT_FALSE(Exists(dir / "notes5.ptz1"));
+}
+
+TEST(SplitEngine, PrepareRefusesATakenFirstNameBeforeLookingAtTheSource) {
+  TempDir dir;
+  WriteFile(dir / "small.bin", PatternBytes(99));
+  WriteFile(dir / "big.bin", PatternBytes(100));
+  WriteFile(dir / "out1.ptz1", "mine");
+  const std::string taken = "Файл с таким именем уже существует.\r\n" + (dir / "out1.ptz1");
+  const std::string tooSmall = "В файле мало байт. Должно быть более 100 байт";
+
+  EXPECT_EQ(RefusalOf(dir / "small.bin", dir / "out"), taken);
+  EXPECT_EQ(RefusalOf(dir / "missing.bin", dir / "out"), taken);
+  EXPECT_EQ(RefusalOf(dir / "small.bin", dir / "free"), tooSmall);
+  EXPECT_THROW(kolvex::PrepareSplit(dir / "missing.bin", dir / "free"), kolvex::FileError);
+
+  SplitSource hundred = Prepared(dir / "big.bin", dir / "free");
+  EXPECT_EQ(hundred.size, 100);
+  EXPECT_EQ(hundred.tag, kolvex::SetTag{});
+  EXPECT_EQ(hundred.extension, kolvex::MakeExtensionField("big.bin"));
+  EXPECT_EQ(ReadFile(dir / "out1.ptz1"), "mine");
+}
+
+TEST(SplitEngine, CheckPartNamesNamesTheFirstTakenPartOfThePlan) {
+  TempDir dir;
+  const std::string base = dir / "film";
+  EXPECT_FALSE(kolvex::CheckPartNames(base, 7));
+  WriteFile(dir / "film4.ptz1", "");
+  EXPECT_FALSE(kolvex::CheckPartNames(base, 3));
+  WriteFile(dir / "film2.ptz1", "");
+  auto refusal = kolvex::CheckPartNames(base, 4);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
+}
+
+TEST(SplitEngine, OnlyPlansThatWriteEveryPartAreExecutable) {
+  struct Case {
+    kolvex::SplitPlan plan;
+    bool executable;
+  };
+  kolvex::SplitPlan wrongTotal = kolvex::MakeEqualPlan(1000, 3);
+  wrongTotal.sizes[2] -= 1;
+  for (const Case& c :
+       {Case{kolvex::SplitPlan{}, false}, Case{kolvex::MakeCutPlan(1000, 0), false},
+        Case{kolvex::MakeCutPlan(1000, 1000), false}, Case{kolvex::MakeCutPlan(1000, 1), true},
+        Case{kolvex::MakeCutPlan(1000, 999), true}, Case{kolvex::MakeEqualPlan(1000, 7), true},
+        Case{wrongTotal, false}}) {
+    SCOPED_TRACE(testing::Message()
+                 << int{c.plan.count} << ": " << c.plan.sizes[0] << ", " << c.plan.sizes[1]);
+    EXPECT_EQ(kolvex::IsExecutablePlan(c.plan, 1000), c.executable);
+  }
+}
+
+TEST(SplitEngine, ProgressRunsOverTheWholeSourceAcrossParts) {
+  TempDir dir;
+  const std::int64_t size = 4 * (100 * BlockSize + 123);
+  WriteFile(dir / "src", PatternBytes(size));
+  SplitSource source = Prepared(dir / "src", dir / "p");
+  kolvex::CopyBuffer buffer;
+  RecordingGauge gauge;
+  EXPECT_FALSE(
+      kolvex::WriteParts(source, dir / "p", kolvex::MakeEqualPlan(size, 4), gauge, buffer));
+
+  EXPECT_EQ(gauge.maximum, size);
+  std::vector<std::int32_t> shown;
+  for (std::int32_t v : gauge.progress) {
+    if (v != 0) shown.push_back(v);
+  }
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
+  // Every full block but each part's last moved the gauge; partial blocks did not.
+  EXPECT_EQ(shown.back(), 4 * 100 * BlockSize);
+  EXPECT_EQ(gauge.progress.back(), 0);
+}
+
+TEST(SplitEngine, AStopKeepsTheFinishedPartsAndThePartInHand) {
+  TempDir dir;
+  const std::int64_t partSize = 100 * BlockSize + 7;
+  const std::string text = PatternBytes(4 * partSize);
+  WriteFile(dir / "src", text);
+  const std::string base = dir / "p";
+  SplitSource source = Prepared(dir / "src", base);
+  kolvex::CopyBuffer buffer;
+  RecordingGauge gauge;
+  gauge.stop = [&] { return Exists(dir / "p2.ptz1"); };
+  EXPECT_TRUE(
+      kolvex::WriteParts(source, base, kolvex::MakeEqualPlan(source.size, 4), gauge, buffer));
+
+  std::string part1 = ReadFile(dir / "p1.ptz1");
+  std::string part2 = ReadFile(dir / "p2.ptz1");
+  EXPECT_EQ(part1.substr(14), text.substr(0, partSize));
+  std::int64_t held = static_cast<std::int64_t>(part2.size()) - 14;
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, partSize);
+  EXPECT_EQ(held % BlockSize, 0);
+  EXPECT_EQ(part2.substr(14), text.substr(partSize, held));
+  EXPECT_EQ(part2[13], '2');
+  EXPECT_FALSE(Exists(dir / "p3.ptz1"));
+  EXPECT_FALSE(Exists(dir / "p4.ptz1"));
+}
+
+TEST(SplitEngine, ASourceThatChangedAfterItWasMeasuredIsAnError) {
+  for (std::int64_t newSize : {std::int64_t{3000}, std::int64_t{5000}}) {
+    SCOPED_TRACE(newSize);
+    TempDir dir;
+    WriteFile(dir / "src", PatternBytes(4000));
+    SplitSource source = Prepared(dir / "src", dir / "p");
+    ASSERT_EQ(::truncate((dir / "src").c_str(), newSize), 0);
+    kolvex::CopyBuffer buffer;
+    kolvex::SilentGauge gauge;
+    EXPECT_THROW(
+        kolvex::WriteParts(source, dir / "p", kolvex::MakeEqualPlan(4000, 3), gauge, buffer),
+        kolvex::FileError);
+    EXPECT_FALSE(Exists(dir / "p1.ptz1"));
+  }
+}
+
+TEST(SplitEngine, OffersTheSourceNameWithoutItsExtension) {
+  EXPECT_EQ(kolvex::OfferedSplitBase("/home/u/film.avi"), "film");
+  EXPECT_EQ(kolvex::OfferedSplitBase("/home/u/archive.tar.gz"), "archive.tar");
+  EXPECT_EQ(kolvex::OfferedSplitBase("/home/u.v/notes"), "notes");
+}

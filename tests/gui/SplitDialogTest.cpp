@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "app/Controls.h"
+#include "splitset/SplitDialog.h"
+#include "splitset/SplitEngine.h"
+#include "support/QStringPrint.h"
+
+namespace {
+
+// A split dialog shown for a source of `size` bytes, as the command shows it.
+struct ShownDialog {
+  explicit ShownDialog(std::int64_t size) {
+    state.size = size;
+    dialog = std::make_unique<TForm2>(nullptr, state);
+    dialog->show();
+  }
+  SplitDialogState state;
+  std::unique_ptr<TForm2> dialog;
+};
+
+void Choose(QRadioButton* radio) {
+  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+// The arrow at the slider's right end moves it by the small step.
+void ClickArrow(QScrollBar* slider) {
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 4, slider->height() / 2));
+}
+
+// The trough right of the handle moves it by the large step.
+void ClickTrough(QScrollBar* slider) {
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 60, slider->height() / 2));
+}
+
+QString Number(std::int64_t value) {
+  return QString::number(value);
+}
+
+}  // namespace
+
+TEST(SplitDialog, StartsInTwoPartModeWithAFreshPlan) {
+  SplitDialogState state;
+  state.size = 5000;
+  state.execute = true;  // left over from an earlier run
+  state.plan = kolvex::MakeEqualPlan(4000, 5);
+  TForm2 dialog(nullptr, state);
+  dialog.show();
+
+  EXPECT_EQ(dialog.windowTitle(), "Разделите файл  ");
+  EXPECT_EQ(dialog.size(), QSize(527, 270));
+  EXPECT_FALSE(state.execute);
+  EXPECT_EQ(state.plan.count, 2);
+  EXPECT_EQ(state.plan.sizes, kolvex::SplitPlan{}.sizes);
+  EXPECT_TRUE(dialog.RadioButton1->isChecked());
+  EXPECT_TRUE(dialog.Panel2->isVisible());
+  for (QWidget* panel : {dialog.Panel3, dialog.Panel4, dialog.Panel5, dialog.Panel6, dialog.Panel7})
+    EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(dialog.Label3->isVisible());
+  EXPECT_EQ(dialog.Label1->text(), "0");
+  EXPECT_EQ(dialog.Label2->text(), "5000");
+  EXPECT_EQ(dialog.ScrollBar1->value(), 0);
+  EXPECT_EQ(dialog.Gauge1->value(), 0);
+  EXPECT_EQ(dialog.Panel8->text(), "Выполнить");
+  EXPECT_EQ(dialog.Panel9->text(), "Прекратить");
+}
+
+TEST(SplitDialog, SliderStepsAndScaleFollowTheSourceSize) {
+  struct Case {
+    std::int64_t size;
+    int maximum;         // of the slider and the gauge
+    std::int64_t scale;  // bytes per slider position
+    int pageStep;
+    int singleStep;
+  };
+  for (Case c : {
+           Case{100, 100, 1, 1, 1}, Case{101, 101, 1, 10, 1}, Case{1000, 1000, 1, 10, 1},
+           Case{1001, 1001, 1, 100, 1}, Case{100000, 100000, 1, 100, 1},
+           Case{100001, 100001, 1, 100, 10}, Case{10000000, 10000000, 1, 100, 10},
+           Case{10000001, 10000001, 1, 1000, 100}, Case{1000000000, 1000000000, 1, 1000, 100},
+           Case{1000000001, 1000000001, 1, 10000, 1000},
+           Case{2147483646, 2147483646, 1, 10000, 1000},
+           Case{2147483647, 214748364, 10, 10000, 1000},
+           Case{21474836469, 2147483646, 10, 10000, 1000},
+           Case{21474836470, 214748364, 100, 10000, 1000},
+           Case{214748364699, 2147483646, 100, 10000, 1000},
+           Case{214748364700, 214748364, 1000, 10000, 1000},
+           Case{2147483646999, 2147483646, 1000, 10000, 1000},
+           Case{2147483647000, 100, 1, 10000, 1000},  // beyond any scale: positions are bytes
+       }) {
+    SCOPED_TRACE(c.size);
+    ShownDialog shown(c.size);
+    TForm2& d = *shown.dialog;
+    EXPECT_EQ(d.ScrollBar1->minimum(), 0);
+    EXPECT_EQ(d.ScrollBar1->maximum(), c.maximum);
+    EXPECT_EQ(d.Gauge1->maximum(), c.maximum);
+    EXPECT_EQ(d.ScrollBar1->pageStep(), c.pageStep);
+    EXPECT_EQ(d.ScrollBar1->singleStep(), c.singleStep);
+
+    ClickArrow(d.ScrollBar1);
+    EXPECT_EQ(d.ScrollBar1->value(), std::min(c.singleStep, c.maximum));
+    ClickTrough(d.ScrollBar1);
+    const int position = std::min(c.singleStep + c.pageStep, c.maximum);
+    EXPECT_EQ(d.ScrollBar1->value(), position);
+    EXPECT_EQ(d.Gauge1->value(), position);
+    const std::int64_t cut = position * c.scale;
+    EXPECT_EQ(d.Label1->text(), Number(cut));
+    EXPECT_EQ(d.Label2->text(), Number(c.size - cut));
+
+    d.ScrollBar1->setValue(1);  // dragged to the first position
+    EXPECT_EQ(shown.state.plan.sizes[0], c.scale);
+    EXPECT_EQ(shown.state.plan.sizes[1], c.size - c.scale);
+
+    QTest::keyClick(d.ScrollBar1, Qt::Key_End);
+    const std::int64_t last = std::int64_t{c.maximum} * c.scale;
+    EXPECT_EQ(shown.state.plan.sizes[0], last);
+    EXPECT_EQ(shown.state.plan.sizes[1], c.size - last);
+    EXPECT_EQ(d.Label2->text(), Number(c.size - last));
+  }
+}
+
+TEST(SplitDialog, RadioButtonsChooseEqualPartsAndShowTheirPicture) {
+  const std::int64_t size = 1000;
+  ShownDialog shown(size);
+  TForm2& d = *shown.dialog;
+  struct Case {
+    QRadioButton* radio;
+    int parts;
+    QWidget* picture;
+  };
+  for (Case c : {Case{d.RadioButton2, 3, d.Panel7}, Case{d.RadioButton3, 4, d.Panel6},
+                 Case{d.RadioButton4, 5, d.Panel5}, Case{d.RadioButton5, 6, d.Panel4},
+                 Case{d.RadioButton6, 7, d.Panel3}}) {
+    SCOPED_TRACE(c.parts);
+    EXPECT_EQ(c.radio->text(), Number(c.parts));
+    Choose(c.radio);
+    EXPECT_TRUE(c.radio->isChecked());
+    EXPECT_FALSE(d.Panel2->isVisible());
+    for (QWidget* panel : {d.Panel3, d.Panel4, d.Panel5, d.Panel6, d.Panel7})
+      EXPECT_EQ(panel->isVisible(), panel == c.picture);
+    EXPECT_EQ(c.picture->findChildren<QWidget*>().size(), c.parts);
+    EXPECT_TRUE(d.Label3->isVisible());
+    EXPECT_EQ(d.Label3->text(), "1000");
+    EXPECT_EQ(d.Label4->text(), Number(size / c.parts));
+    EXPECT_EQ(shown.state.plan.count, c.parts);
+    EXPECT_EQ(shown.state.plan.sizes, kolvex::MakeEqualPlan(size, c.parts).sizes);
+  }
+
+  EXPECT_EQ(d.RadioButton1->text(), "2");
+  Choose(d.RadioButton1);
+  EXPECT_TRUE(d.Panel2->isVisible());
+  for (QWidget* panel : {d.Panel3, d.Panel4, d.Panel5, d.Panel6, d.Panel7})
+    EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(d.Label3->isVisible());
+  EXPECT_FALSE(d.Label4->isVisible());
+  EXPECT_EQ(shown.state.plan.count, 2);
+}
+
+TEST(SplitDialog, BackToTwoPartsStartsFromAnEmptyCut) {
+  for (int slider : {0, 400}) {  // untouched, or moved before "3"
+    SCOPED_TRACE(slider);
+    ShownDialog shown(1000);
+    TForm2& d = *shown.dialog;
+    d.ScrollBar1->setValue(slider);
+    Choose(d.RadioButton2);
+    Choose(d.RadioButton1);
+    EXPECT_EQ(d.ScrollBar1->value(), 0);
+    EXPECT_EQ(d.Gauge1->value(), 0);
+    EXPECT_EQ(d.Label1->text(), "0");
+    EXPECT_EQ(d.Label2->text(), "1000");
+    EXPECT_EQ(shown.state.plan.count, 2);
+    EXPECT_EQ(shown.state.plan.sizes[0], 0);
+    EXPECT_EQ(shown.state.plan.sizes[2], 0);
+
+    QTest::mouseClick(d.Panel8, Qt::LeftButton);
+    EXPECT_TRUE(shown.state.execute);
+    EXPECT_FALSE(kolvex::IsExecutablePlan(shown.state.plan, 1000));
+  }
+}
+
+TEST(SplitDialog, ExecuteSetsTheFlagAndEveryOtherWayOutLeavesItClear) {
+  struct Case {
+    const char* how;
+    std::function<void(TForm2&)> leave;
+    bool execute;
+  };
+  for (const Case& c : {
+           Case{"Выполнить", [](TForm2& d) { QTest::mouseClick(d.Panel8, Qt::LeftButton); }, true},
+           Case{"Прекратить", [](TForm2& d) { QTest::mouseClick(d.Panel9, Qt::LeftButton); },
+                false},
+           Case{"close box", [](TForm2& d) { d.close(); }, false},
+           Case{"Escape", [](TForm2& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+       }) {
+    SCOPED_TRACE(c.how);
+    ShownDialog shown(1000);
+    shown.dialog->ScrollBar1->setValue(250);
+    c.leave(*shown.dialog);
+    EXPECT_FALSE(shown.dialog->isVisible());
+    EXPECT_EQ(shown.state.execute, c.execute);
+    EXPECT_EQ(shown.state.plan.sizes[0], 250);
+    EXPECT_EQ(shown.state.plan.sizes[1], 750);
+  }
+}
+
+TEST(SplitDialog, ButtonPanelsPressLikeButtons) {
+  ShownDialog shown(1000);
+  for (ButtonPanel* panel : {shown.dialog->Panel8, shown.dialog->Panel9}) {
+    SCOPED_TRACE(panel->text().toStdString());
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    QTest::mousePress(panel, Qt::LeftButton);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    // Released away from the panel: raised again, and no click.
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    EXPECT_TRUE(shown.dialog->isVisible());
+  }
+  EXPECT_FALSE(shown.state.execute);
+}
