@@ -1,0 +1,88 @@
+#include "archive/ArchiveFormat.h"
+
+#include <algorithm>
+
+#include "core/Cp1251.h"
+
+namespace kolvex {
+
+namespace {
+
+void PutInt64(char* out, std::int64_t value) {
+  auto bits = static_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+std::int64_t GetInt64(const char* in) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(in[i]);
+  return static_cast<std::int64_t>(bits);
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+RecordHeader FileRecordHeader(std::int64_t nameLength, std::int64_t dataSize) {
+  return {dataSize, 2 * nameLength};
+}
+
+RecordHeader FolderRecordHeader(std::int64_t nameLength, std::int64_t dataSize) {
+  return {dataSize, 2 * nameLength + 1};
+}
+
+RecordHeaderBytes EncodeRecordHeader(const RecordHeader& header) {
+  RecordHeaderBytes bytes{};
+  PutInt64(bytes.data(), header.DataSize);
+  PutInt64(bytes.data() + 8, header.NameAndKind);
+  return bytes;
+}
+
+RecordHeader DecodeRecordHeader(const RecordHeaderBytes& bytes) {
+  return {GetInt64(bytes.data()), GetInt64(bytes.data() + 8)};
+}
+
+std::int64_t RecordLength(const RecordHeader& header) {
+  auto length = RecordHeaderSize + static_cast<std::int64_t>(header.NameLength());
+  return header.IsFolder() ? length : length + header.DataSize;
+}
+
+std::string EncodeName(std::string_view relativePath) {
+  std::string bytes = ToCp1251(relativePath);
+  std::replace(bytes.begin(), bytes.end(), '/', '\\');
+  return bytes;
+}
+
+std::string DecodeName(std::string_view bytes) {
+  return FromCp1251(bytes);
+}
+
+std::string LocalPathOf(std::string_view name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::optional<NameFault> CheckRecordName(std::string_view name) {
+  if (name.empty()) return NameFault::Empty;
+  if (IsSeparator(name[0])) return NameFault::Absolute;
+  if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') return NameFault::Drive;
+  if (name.find('\0') != std::string_view::npos) return NameFault::NulByte;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    std::string_view part = name.substr(start, end - start);
+    if (part == "." || part == "..") return NameFault::DotComponent;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kolvex

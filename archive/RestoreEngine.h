@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "archive/ArchiveFormat.h"
+#include "core/BlockCopy.h"
+#include "core/File.h"
+
+namespace kolvex {
+
+// Where a restore puts its files, from the path the save dialog returned: the
+// folder holding the save name, and in it a new folder named after the save
+// name less its extension (data.old.aiof gives data.old, copy3. gives copy3).
+struct RestoreTarget {
+  std::string saveFolder;  // "/" at the root
+  std::string saveName;
+  std::string folderName;  // empty when the save name is only an extension
+  std::string folder;      // the target folder; the save folder itself when folderName is empty
+};
+RestoreTarget RestoreTargetFor(const std::string& savePath);
+
+// One record as the reader found it.
+struct ArchiveRecord {
+  std::int64_t number = 0;  // from 1
+  std::int64_t offset = 0;  // where its header starts
+  RecordHeader header;
+  std::string name;  // decoded to UTF-8, "\" between the parts
+};
+
+// Why the reader stopped before the archive's end.
+struct ArchiveDamage {
+  enum Kind {
+    ShortHeader,   // fewer than 16 bytes left for the next header
+    NameTooLong,   // more than MaxNameLength
+    PastEnd,       // the name or the data reach past the archive's end
+    NegativeSize,  // a file record's DataSize below 0
+    RefusedName,   // a name that could reach outside the target folder
+  };
+  Kind kind = ShortHeader;
+  std::int64_t number = 0;  // the damaged record, from 1
+  std::int64_t offset = 0;  // where it starts
+  std::int64_t value = 0;   // bytes left, the name length or the size, by kind
+  std::string name;         // RefusedName: the name as read
+  NameFault fault = NameFault::Empty;
+};
+
+// A message for the user, in Russian, naming the archive, the record and what is wrong.
+std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage);
+
+// Walks an archive's records front to back, checking each header and name
+// before it is handed out. Data the caller does not copy is skipped.
+class ArchiveReader {
+ public:
+  explicit ArchiveReader(const std::string& archivePath);
+
+  // Reads the next record's header and name. False at the archive's exact end,
+  // and at a damaged record, which Damage() then describes.
+  bool Next();
+  const ArchiveRecord& Record() const { return record_; }
+  const std::optional<ArchiveDamage>& Damage() const { return damage_; }
+  // Copies the data of the file record in hand into `target`, with the gauge
+  // scaled for this record alone; true when the user stopped the copy.
+  bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
+  // Bytes that the records read so far do not take up.
+  std::int64_t Remaining() const { return size_ - next_; }
+
+ private:
+  bool Damaged(ArchiveDamage::Kind kind, std::int64_t value);
+
+  File archive_;
+  std::int64_t size_ = 0;
+  std::int64_t next_ = 0;   // where the next record starts
+  bool positioned_ = true;  // the file's position is at next_
+  ArchiveRecord record_;
+  std::string nameBytes_;
+  std::optional<ArchiveDamage> damage_;
+};
+
+struct RestoreOutcome {
+  enum Status { Done, Stopped, Damaged } status = Done;
+  std::optional<ArchiveDamage> damage;  // set when Damaged
+};
+
+// Recreates the archive's folders and files, in archive order, below the
+// existing folder `targetFolder`; nothing is ever made outside it. Stops at a
+// damaged record, making nothing for it; what came before stays. A folder that
+// exists already or cannot be made, or a file that cannot be created, throws
+// FileError.
+RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
+                              Gauge& gauge, CopyBuffer& buffer);
+
+}  // namespace kolvex

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/RestoreEngine.h"
+#include "support/ArchiveRecords.h"
+#include "support/TempDir.h"
+
+using kolvex::ArchiveDamage;
+using kolvex::BlockSize;
+using kolvex::RecordHeader;
+using kolvex::RestoreOutcome;
+using Tree = std::map<std::string, std::string>;
+
+namespace {
+
+class StoppingGauge : public kolvex::Gauge {
+ public:
+  int looks = 0;
+  void SetRange(std::int32_t) override {}
+  void SetProgress(std::int32_t) override {}
+  bool StopRequested() override { return ++looks == 1; }
+};
+
+// Restores `bytes` as an archive into dir/out, made fresh.
+RestoreOutcome Restore(const TempDir& dir, const std::string& bytes, kolvex::Gauge& gauge) {
+  WriteFile(dir / "in.aiof", bytes);
+  std::filesystem::create_directory(dir / "out");
+  kolvex::CopyBuffer buffer;
+  return kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
+}
+
+RestoreOutcome Restore(const TempDir& dir, const std::string& bytes) {
+  kolvex::SilentGauge gauge;
+  return Restore(dir, bytes, gauge);
+}
+
+const std::string kPhotos = FolderRecord("photos") + FileRecord("photos\\a.jpg", "0123456789") +
+                            FolderRecord("photos\\raw") + FileRecord("photos\\raw\\b.cr2", "abcde");
+
+}  // namespace
+
+TEST(ArchiveRestore, RecreatesTheRecordsBelowTheTargetFolder) {
+  TempDir dir;
+  RestoreOutcome outcome = Restore(dir, kPhotos);
+  EXPECT_EQ(outcome.status, RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"photos", "/"},
+                                       {"photos/a.jpg", "0123456789"},
+                                       {"photos/raw", "/"},
+                                       {"photos/raw/b.cr2", "abcde"}}));
+}
+
+TEST(ArchiveRestore, OddButHarmlessRecordsRestore) {
+  TempDir dir;
+  // No records at all; an empty file; the same name twice; any DataSize in a folder
+  // record; a name that is not ASCII; "/" as a separator.
+  const std::string bytes = FileRecord("empty", "") + FileRecord("twice", "first") +
+                            FileRecord("twice", "second") +
+                            RecordBytes(kolvex::FolderRecordHeader(4, -5), "\xD4\xEE\xF2\xEE") +
+                            FileRecord("\xD4\xEE\xF2\xEE/x", "x");
+  EXPECT_EQ(Restore(dir, bytes).status, RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out"),
+            (Tree{{"empty", ""}, {"twice", "second"}, {"Фото", "/"}, {"Фото/x", "x"}}));
+
+  TempDir empty;
+  EXPECT_EQ(Restore(empty, "").status, RestoreOutcome::Done);
+  EXPECT_TRUE(TreeOf(empty / "out").empty());
+}
+
+TEST(ArchiveRestore, ADamagedRecordStopsTheRestoreAndNothingIsMadeForIt) {
+  const std::string good = FolderRecord("keep") + FileRecord("keep\\a", "aaa");
+  const auto offset = static_cast<std::int64_t>(good.size());
+  struct Case {
+    const char* what;
+    std::string tail;
+    ArchiveDamage::Kind kind;
+    std::int64_t value;
+  };
+  auto named = [](const std::string& name) { return FileRecord(name, "evil"); };
+  const Case cases[] = {
+      {"three stray bytes", "abc", ArchiveDamage::ShortHeader, 3},
+      {"a file cut by a stopped pack", FileRecord("cut", "12345").substr(0, 23),
+       ArchiveDamage::PastEnd, 0},
+      {"a name past the end", RecordBytes(kolvex::FolderRecordHeader(50, 0), "short"),
+       ArchiveDamage::PastEnd, 0},
+      {"a name too long",
+       RecordBytes(kolvex::FolderRecordHeader(12289, 0), std::string(12289, 'n')),
+       ArchiveDamage::NameTooLong, 12289},
+      {"a negative NameAndKind", RecordBytes(RecordHeader{0, -2}, "x"), ArchiveDamage::NameTooLong,
+       std::numeric_limits<std::int64_t>::max()},
+      {"a negative size", RecordBytes(kolvex::FileRecordHeader(1, -1), "x"),
+       ArchiveDamage::NegativeSize, -1},
+      {"an empty name", named(""), ArchiveDamage::RefusedName, 0},
+      {"an absolute name", named("\\evil"), ArchiveDamage::RefusedName, 0},
+      {"a slash name", named("/evil"), ArchiveDamage::RefusedName, 0},
+      {"a drive", named("C:\\evil"), ArchiveDamage::RefusedName, 0},
+      {"a parent", named("..\\evil"), ArchiveDamage::RefusedName, 0},
+      {"a parent further in", named("keep\\..\\..\\evil"), ArchiveDamage::RefusedName, 0},
+      {"a dot", named("keep\\.\\evil"), ArchiveDamage::RefusedName, 0},
+      {"a NUL byte", named(std::string("keep\\evil\0x", 11)), ArchiveDamage::RefusedName, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    RestoreOutcome outcome = Restore(dir, good + c.tail);
+    ASSERT_EQ(outcome.status, RestoreOutcome::Damaged);
+    ASSERT_TRUE(outcome.damage);
+    EXPECT_EQ(outcome.damage->kind, c.kind);
+    EXPECT_EQ(outcome.damage->number, 3);
+    EXPECT_EQ(outcome.damage->offset, offset);
+    EXPECT_EQ(outcome.damage->value, c.value);
+    // What came before stays; nothing is made for the damaged record, inside or outside.
+    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"keep", "/"}, {"keep/a", "aaa"}}));
+    EXPECT_EQ(TreeOf(dir.Path()).size(), 4u);  // in.aiof, out, out/keep, out/keep/a
+    std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
+    EXPECT_NE(message.find("запись 3 (с байта " + std::to_string(offset) + ")"), std::string::npos)
+        << message;
+  }
+}
+
+TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
+  TempDir dir;
+  EXPECT_THROW(Restore(dir, FolderRecord("d") + FileRecord("d\\a", "a") + FolderRecord("d") +
+                                FileRecord("d\\b", "b")),
+               kolvex::FileError);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+}
+
+TEST(ArchiveRestore, CtrlStopsAfterTheFileInHand) {
+  TempDir dir;
+  const std::string big = PatternBytes(100 * BlockSize + 5);
+  StoppingGauge gauge;
+  RestoreOutcome outcome = Restore(
+      dir, FileRecord("small", "s") + FileRecord("big", big) + FileRecord("after", "a"), gauge);
+  EXPECT_EQ(outcome.status, RestoreOutcome::Stopped);
+  EXPECT_FALSE(Exists(dir / "out/after"));
+  const std::string copied = ReadFile(dir / "out/big");
+  EXPECT_EQ(copied.size() % BlockSize, 0u);
+  EXPECT_GT(copied.size(), 0u);
+  EXPECT_EQ(copied, big.substr(0, copied.size()));
+  EXPECT_EQ(ReadFile(dir / "out/small"), "s");
+}
+
+TEST(ArchiveRestore, TheReaderWalksRecordsWithoutWriting) {
+  TempDir dir;
+  WriteFile(dir / "in.aiof", kPhotos + "xyz");
+  kolvex::ArchiveReader reader(dir / "in.aiof");
+  std::vector<std::string> seen;
+  while (reader.Next()) {
+    const kolvex::ArchiveRecord& record = reader.Record();
+    seen.push_back(std::to_string(record.offset) + (record.header.IsFolder() ? " d " : " f ") +
+                   record.name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"0 d photos", "22 f photos\\a.jpg", "60 d photos\\raw",
+                                            "86 f photos\\raw\\b.cr2"}));
+  ASSERT_TRUE(reader.Damage());
+  EXPECT_EQ(reader.Damage()->offset, 123);
+  EXPECT_EQ(reader.Remaining(), 3);
+  EXPECT_EQ(TreeOf(dir.Path()).size(), 1u);
+}
+
+TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {
+  struct Case {
+    std::string savePath, saveFolder, folderName, folder;
+  };
+  for (const Case& c :
+       {Case{"/y/data.old.aiof", "/y", "data.old", "/y/data.old"},
+        Case{"/y/copy2", "/y", "copy2", "/y/copy2"}, Case{"/y/copy3.", "/y", "copy3", "/y/copy3"},
+        Case{"/y/.aiof", "/y", "", "/y/"}, Case{"/backup.aiof", "/", "backup", "/backup"},
+        Case{"/.aiof", "/", "", "/"}}) {
+    SCOPED_TRACE(c.savePath);
+    kolvex::RestoreTarget target = kolvex::RestoreTargetFor(c.savePath);
+    EXPECT_EQ(target.saveFolder, c.saveFolder);
+    EXPECT_EQ(target.folderName, c.folderName);
+    EXPECT_EQ(target.folder, c.folder);
+  }
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <string>
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "support/Drop.h"
+#include "support/ScriptedSeam.h"
+#include "support/TempDir.h"
+
+namespace {
+
+QString Q(const std::string& path) {
+  return QString::fromStdString(path);
+}
+
+// The main window with its item list open.
+struct ItemListWindow {
+  ScriptedSeam seam;
+  TForm1 form{seam};
+  ItemListWindow() {
+    form.show();
+    QTest::mouseClick(form.Label4, Qt::LeftButton);
+  }
+  QString Text() const { return form.Memo1->toPlainText(); }
+};
+
+}  // namespace
+
+TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "");
+  ScriptedSeam seam;
+  TForm1 form(seam);
+  form.show();
+  form.Label2->show();
+  DropPaths(&form, {dir / "a.txt"});  // onto the hidden list
+  EXPECT_EQ(form.ItemCount, 1);
+  QTest::mouseClick(form.Label4, Qt::LeftButton);
+  EXPECT_TRUE(form.Panel1b->isVisible());
+  EXPECT_FALSE(form.Panel1a->isVisible());
+  EXPECT_FALSE(form.Label2->isVisible());
+  EXPECT_EQ(form.Memo1->toPlainText(), "");
+  EXPECT_EQ(form.Edit1->text(), "");
+  EXPECT_EQ(form.ItemCount, 0);
+}
+
+TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "docs");
+  std::filesystem::create_directories(dir / "Фото/2013");
+  for (const char* name : {"report.final.doc", "Makefile", ".profile"})
+    WriteFile(dir / ("docs/" + std::string(name)), "");
+  struct Case {
+    std::string path;
+    QString name;
+  };
+  for (const Case& c : {Case{dir / "docs/report.final.doc", "report.final"},
+                        Case{dir / "docs/Makefile", "Makefile"}, Case{dir / "docs/.profile", ""},
+                        Case{dir / "Фото/2013", "2013"}}) {
+    SCOPED_TRACE(c.path);
+    ItemListWindow w;
+    w.form.Edit1->setText("old");
+    DropPaths(&w.form, {c.path, dir / "docs/Makefile", dir / "docs"});
+    EXPECT_EQ(w.Text(), Q(c.path));
+    EXPECT_EQ(w.form.ItemCount, 1);
+    EXPECT_EQ(w.form.Edit1->text(), c.name);
+  }
+}
+
+TEST(ItemList, DropsOfNothingListableChangeNothing) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ItemListWindow w;
+  DropPaths(&w.form, {dir / "a.txt"});
+  for (const std::string& path : {std::string("/"), dir / "gone", dir / "pipe"}) {
+    SCOPED_TRACE(path);
+    DropPaths(&w.form, {path, dir / "a.txt"});
+    EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
+    EXPECT_EQ(w.form.ItemCount, 1);
+  }
+}
+
+TEST(ItemList, LaterDropsAddLinesAndTheNameComesBackOnlyForANewFirstItem) {
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir / name, "");
+  ItemListWindow w;
+  QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);  // nothing to remove
+  EXPECT_EQ(w.form.ItemCount, 0);
+
+  DropPaths(&w.form, {dir / "a.txt"});
+  w.form.Edit1->clear();
+  DropPaths(&w.form, {dir / "b.txt"});
+  DropPaths(&w.form, {dir / "b.txt"});  // the same path twice is listed twice
+  EXPECT_EQ(w.Text(), Q(dir / "a.txt") + "\n" + Q(dir / "b.txt") + "\n" + Q(dir / "b.txt"));
+  EXPECT_EQ(w.form.Edit1->text(), "");
+
+  QTest::mousePress(w.form.Panel4b, Qt::LeftButton);
+  EXPECT_EQ(w.form.Panel4b->frameShadow(), QFrame::Sunken);
+  QTest::mouseRelease(w.form.Panel4b, Qt::LeftButton);
+  EXPECT_EQ(w.form.Panel4b->frameShadow(), QFrame::Raised);
+  EXPECT_EQ(w.Text(), Q(dir / "a.txt") + "\n" + Q(dir / "b.txt"));
+  QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
+  QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
+  QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
+  EXPECT_EQ(w.Text(), "");
+  EXPECT_EQ(w.form.ItemCount, 0);
+  EXPECT_EQ(w.form.Edit1->text(), "");
+
+  DropPaths(&w.form, {dir / "c.txt"});
+  EXPECT_EQ(w.Text(), Q(dir / "c.txt"));
+  EXPECT_EQ(w.form.Edit1->text(), "c");
+}
+
+TEST(ItemList, HoldsAtMostAThousandItems) {
+  TempDir dir;
+  WriteFile(dir / "a", "");
+  WriteFile(dir / "last", "");
+  ItemListWindow w;
+  for (int i = 0; i < 1000; ++i) DropPaths(&w.form, {dir / "a"});
+  DropPaths(&w.form, {dir / "last"});
+  EXPECT_EQ(w.form.ItemCount, 1000);
+  EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
+  EXPECT_FALSE(w.Text().contains(Q(dir / "last")));
+
+  QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
+  DropPaths(&w.form, {dir / "last"});
+  EXPECT_EQ(w.form.ItemCount, 1000);
+  EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
+  EXPECT_TRUE(w.Text().endsWith("\n" + Q(dir / "last")));
+}
+
+TEST(ItemList, CloseReturnsToTheCommandPanelAndKeepsTheList) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "");
+  ItemListWindow w;
+  DropPaths(&w.form, {dir / "a.txt"});
+  QTest::mouseClick(w.form.Panel3b, Qt::LeftButton);
+  EXPECT_TRUE(w.form.Panel1a->isVisible());
+  EXPECT_FALSE(w.form.Panel1b->isVisible());
+  EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
+  EXPECT_EQ(w.form.Edit1->text(), "a");
+  EXPECT_EQ(w.form.ItemCount, 1);
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "archive/RestoreEngine.h"
+#include "support/ArchiveRecords.h"
+#include "support/Drop.h"
+#include "support/ScriptedSeam.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+
+namespace {
+
+const QString kExists =
+    QStringLiteral("Файл с таким именем уже существует.\n\rСМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА.");
+
+// The main window with the item list open and the given paths dropped on it.
+struct PackWindow {
+  ScriptedSeam seam;
+  TForm1 form{seam};
+  explicit PackWindow(const std::vector<std::string>& items) {
+    form.show();
+    QTest::mouseClick(form.Label4, Qt::LeftButton);
+    for (const std::string& item : items) DropPaths(&form, {item});
+  }
+  void Execute() { QTest::mouseClick(form.Panel5b, Qt::LeftButton); }
+  void Restore(const std::string& archive, const std::string& savePath) {
+    seam.Answer(archive);
+    seam.Answer(savePath);
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+  }
+};
+
+std::vector<std::string> RecordNames(const std::string& archive) {
+  kolvex::ArchiveReader reader(archive);
+  std::vector<std::string> names;
+  while (reader.Next()) names.push_back(reader.Record().name);
+  EXPECT_FALSE(reader.Damage());
+  return names;
+}
+
+}  // namespace
+
+TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "tree");
+  WriteFile(dir / "tree/a\\b", "");
+  WriteFile(dir / "taken.aiof", "keep");
+  struct Case {
+    const char* what;
+    std::function<void(PackWindow&)> prepare;
+    QString message;  // a text the message shows in full, or that it holds
+  };
+  const Case cases[] = {
+      {"no items", [&](PackWindow& w) { w.form.ItemCount = 0; }, "Выберите файлы, папки"},
+      {"no name", [&](PackWindow& w) { w.form.Edit1->clear(); }, "Нет имени файла"},
+      {"a taken name", [&](PackWindow& w) { w.seam.Answer(dir / "taken.aiof"); }, kExists},
+      {"a taken name, extension added", [&](PackWindow& w) { w.seam.Answer(dir / "taken"); },
+       kExists},
+      {"a name with a backslash", [&](PackWindow& w) { w.seam.Answer(dir / "new.aiof"); },
+       QString::fromStdString("«" + dir / "tree/a\\b" + "»")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackWindow w({dir / "tree"});
+    c.prepare(w);
+    const int count = w.form.ItemCount;
+    w.Execute();
+    ASSERT_EQ(w.seam.messages.size(), 1);
+    EXPECT_TRUE(w.seam.messages[0] == c.message || w.seam.messages[0].contains(c.message))
+        << w.seam.messages[0].toStdString();
+    EXPECT_EQ(w.form.ItemCount, count);
+    EXPECT_EQ(w.form.Memo1->toPlainText(), QString::fromStdString(dir / "tree"));
+    EXPECT_TRUE(w.form.Panel1b->isVisible());
+    EXPECT_FALSE(w.form.Label2->isVisible());
+    EXPECT_FALSE(Exists(dir / "new.aiof"));
+    EXPECT_EQ(ReadFile(dir / "taken.aiof"), "keep");
+  }
+}
+
+TEST(PackCommand, TheSaveDialogOffersTheNameWithItsExtension) {
+  TempDir dir;
+  WriteFile(dir / "backup.txt", "b");
+  struct Case {
+    std::string answer, archive;
+  };
+  for (const Case& c :
+       {Case{dir / "backup", dir / "backup.aiof"}, Case{dir / "backup.zip", dir / "backup.zip"}}) {
+    SCOPED_TRACE(c.answer);
+    PackWindow w({dir / "backup.txt"});
+    w.seam.Answer(c.answer);
+    w.Execute();
+    ASSERT_EQ(w.seam.dialogs.size(), 1u);
+    EXPECT_TRUE(w.seam.dialogs[0].save);
+    EXPECT_EQ(w.seam.dialogs[0].fileName, "backup.aiof");
+    EXPECT_EQ(ReadFile(c.archive), FileRecord("backup.txt", "b"));
+  }
+  PackWindow w({dir / "backup.txt"});
+  w.seam.Cancel();
+  w.Execute();
+  EXPECT_EQ(w.form.ItemCount, 1);
+  EXPECT_TRUE(w.form.Panel1b->isVisible());
+}
+
+TEST(PackCommand, ItemsDroppedABCArePackedCBAThenTheListIsEmpty) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "B");
+  WriteFile(dir / "A.txt", "a");
+  WriteFile(dir / "B/x", "x");
+  WriteFile(dir / "C.txt", "c");
+  PackWindow w({dir / "A.txt", dir / "B", dir / "C.txt"});
+  EXPECT_EQ(w.form.Edit1->text(), "A");
+  w.seam.Answer(dir / "A.aiof");
+  w.Execute();
+  EXPECT_TRUE(w.seam.messages.isEmpty());
+  EXPECT_EQ(RecordNames(dir / "A.aiof"), (std::vector<std::string>{"C.txt", "B", "B\\x", "A.txt"}));
+  EXPECT_TRUE(w.form.Panel1a->isVisible());
+  EXPECT_FALSE(w.form.Panel1b->isVisible());
+  EXPECT_TRUE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+  EXPECT_EQ(w.form.ItemCount, 0);
+
+  QTest::mouseClick(w.form.Label4, Qt::LeftButton);
+  EXPECT_EQ(w.form.Memo1->toPlainText(), "");
+  EXPECT_EQ(w.form.Edit1->text(), "");
+}
+
+TEST(PackCommand, PackThenRestoreGivesEveryByteBack) {
+  TempDir dir;
+  const std::string root = dir / "src/Проект";
+  for (const char* folder : {"", "/пустая", "/data/.hidden-dir/empty", "/data/вложенная"}) {
+    std::filesystem::create_directories(root + folder);
+  }
+  WriteFile(root + "/empty.bin", "");
+  WriteFile(root + "/.hidden", "secret");
+  WriteFile(root + "/data/block", PatternBytes(BlockSize, 1));
+  WriteFile(root + "/data/block+1", PatternBytes(BlockSize + 1, 2));
+  WriteFile(root + "/data/вложенная/Отчёт №1.txt", PatternBytes(3 * BlockSize + 17, 3));
+  WriteFile(root + "/data/.hidden-dir/x", "x");
+  // A no-break space, which the list's plain text would turn into a space.
+  const std::string notes = dir / "src/notes\u00A0v2.txt";
+  WriteFile(notes, "abc");
+
+  PackWindow w({root, notes});
+  w.seam.Answer(dir / "all");
+  w.Execute();
+  ASSERT_TRUE(w.seam.errors.isEmpty()) << w.seam.errors[0].toStdString();
+  w.Restore(dir / "all.aiof", dir / "back.aiof");
+  ASSERT_TRUE(w.seam.errors.isEmpty()) << w.seam.errors[0].toStdString();
+  EXPECT_TRUE(w.form.Label2->isVisible());
+  EXPECT_EQ(TreeOf(dir / "back"), TreeOf(dir / "src"));
+}
+
+TEST(PackCommand, CtrlStopsInsideALargeFileAndTheRestoreCallsItsEndDamaged) {
+  TempDir dir;
+  WriteFile(dir / "big", PatternBytes(100 * BlockSize + 5));
+  WriteFile(dir / "small", "s");
+  PackWindow w({dir / "big", dir / "small"});  // packed small, then big
+  w.seam.Answer(dir / "cut.aiof");
+  w.seam.ctrl = [] { return true; };
+  w.Execute();
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+  const auto size = static_cast<std::int64_t>(ReadFile(dir / "cut.aiof").size());
+  EXPECT_LT(size, 100 * BlockSize);
+
+  w.seam.ctrl = [] { return false; };
+  w.Restore(dir / "cut.aiof", dir / "back");
+  ASSERT_EQ(w.seam.errors.size(), 1);
+  EXPECT_TRUE(w.seam.errors[0].contains("повреждён")) << w.seam.errors[0].toStdString();
+  EXPECT_TRUE(w.seam.errors[0].contains("запись 2")) << w.seam.errors[0].toStdString();
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_EQ(TreeOf(dir / "back"), (std::map<std::string, std::string>{{"small", "s"}}));
+}
+
+TEST(PackCommand, AFileThatShrinksWhileCopiedIsReportedAsAnError) {
+  TempDir dir;
+  const std::string big = dir / "big";
+  WriteFile(big, PatternBytes(100 * BlockSize));
+  PackWindow w({big});
+  w.seam.Answer(dir / "a.aiof");
+  w.seam.ctrl = [&] {
+    ::truncate(big.c_str(), BlockSize);
+    return false;
+  };
+  w.Execute();
+  ASSERT_EQ(w.seam.errors.size(), 1);
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(big)));
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+}
+
+TEST(PackCommand, ItemsThatAllVanishedGiveAnEmptyArchive) {
+  TempDir dir;
+  WriteFile(dir / "a", "a");
+  PackWindow w({dir / "a"});
+  std::filesystem::remove(dir / "a");
+  w.seam.Answer(dir / "empty.aiof");
+  w.Execute();
+  EXPECT_EQ(ReadFile(dir / "empty.aiof"), "");
+  EXPECT_TRUE(w.form.Label2->isVisible());
+}

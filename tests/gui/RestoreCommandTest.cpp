@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "core/BlockCopy.h"
+#include "support/ArchiveRecords.h"
+#include "support/ScriptedSeam.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+using Tree = std::map<std::string, std::string>;
+
+namespace {
+
+// The main window and a folder y in which restores make their folders.
+struct RestoreWindow {
+  TempDir dir;
+  ScriptedSeam seam;
+  TForm1 form{seam};
+  RestoreWindow() {
+    std::filesystem::create_directory(dir / "y");
+    form.show();
+  }
+  // Restores `archive` bytes, stored as x/backup.aiof, under the save name y/`saveName`.
+  void Restore(const std::string& archive, const std::string& saveName = "backup.aiof") {
+    std::filesystem::create_directories(dir / "x");
+    WriteFile(dir / "x/backup.aiof", archive);
+    seam.Answer(dir / "x/backup.aiof");
+    seam.Answer(dir / ("y/" + saveName));
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+  }
+};
+
+const std::string kPhotos = FolderRecord("photos") + FileRecord("photos\\a.jpg", "0123456789") +
+                            FolderRecord("photos\\raw") + FileRecord("photos\\raw\\b.cr2", "abcde");
+
+}  // namespace
+
+TEST(RestoreCommand, AsksForTheArchiveAndMakesANewFolderNamedAfterTheSaveName) {
+  RestoreWindow w;
+  w.form.Label2->show();
+  w.form.SaveDialog1.filter = "";
+  w.Restore(kPhotos);
+  ASSERT_EQ(w.seam.dialogs.size(), 2u);
+  EXPECT_FALSE(w.seam.dialogs[0].save);
+  EXPECT_EQ(w.seam.dialogs[0].fileName, "");
+  EXPECT_EQ(w.seam.dialogs[0].filter, "Файлы.aiof|*.aiof");
+  EXPECT_TRUE(w.seam.dialogs[1].save);
+  EXPECT_EQ(w.seam.dialogs[1].fileName, "backup.aiof");
+  EXPECT_EQ(w.seam.dialogs[1].filter, "Все файлы");
+  EXPECT_EQ(w.form.SaveDialog1.filter, "Все файлы");  // it stays for the other commands
+  EXPECT_EQ(TreeOf(w.dir / "y/backup"), (Tree{{"photos", "/"},
+                                              {"photos/a.jpg", "0123456789"},
+                                              {"photos/raw", "/"},
+                                              {"photos/raw/b.cr2", "abcde"}}));
+  EXPECT_TRUE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+  EXPECT_TRUE(w.seam.messages.isEmpty());
+  EXPECT_TRUE(w.seam.errors.isEmpty());
+}
+
+TEST(RestoreCommand, TheTargetFolderIsTheSaveNameLessItsExtension) {
+  struct Case {
+    std::string saveName, folder;
+  };
+  for (const Case& c :
+       {Case{"data.old.aiof", "data.old"}, Case{"copy2", "copy2"}, Case{"copy3.", "copy3"}}) {
+    SCOPED_TRACE(c.saveName);
+    RestoreWindow w;
+    w.Restore(FileRecord("f", "1"), c.saveName);
+    EXPECT_EQ(TreeOf(w.dir / "y"), (Tree{{c.folder, "/"}, {c.folder + "/f", "1"}}));
+  }
+}
+
+TEST(RestoreCommand, AnExistingFolderIsRefusedAndNothingIsMade) {
+  for (const char* saveName : {".aiof", "taken.aiof"}) {
+    SCOPED_TRACE(saveName);
+    RestoreWindow w;
+    std::filesystem::create_directory(w.dir / "y/taken");
+    w.Restore(FileRecord("f", "1"), saveName);
+    EXPECT_EQ(w.seam.messages, QStringList{"Папка с этим именем уже существует"});
+    EXPECT_EQ(TreeOf(w.dir / "y"), (Tree{{"taken", "/"}}));
+    EXPECT_FALSE(w.form.Label2->isVisible());
+  }
+}
+
+TEST(RestoreCommand, CancelledDialogsEndTheCommandQuietly) {
+  for (int cancelled = 0; cancelled < 2; ++cancelled) {
+    RestoreWindow w;
+    WriteFile(w.dir / "backup.aiof", kPhotos);
+    if (cancelled == 1) w.seam.Answer(w.dir / "backup.aiof");
+    w.seam.Cancel();
+    QTest::mouseClick(w.form.Label5, Qt::LeftButton);
+    EXPECT_EQ(w.seam.dialogs.size(), static_cast<std::size_t>(cancelled + 1));
+    EXPECT_TRUE(TreeOf(w.dir / "y").empty());
+    EXPECT_TRUE(w.seam.messages.isEmpty());
+    EXPECT_FALSE(w.form.Label2->isVisible());
+  }
+}
+
+TEST(RestoreCommand, AZeroLengthArchiveGivesAnEmptyFolder) {
+  RestoreWindow w;
+  w.Restore("");
+  EXPECT_EQ(TreeOf(w.dir / "y"), (Tree{{"backup", "/"}}));
+  EXPECT_TRUE(w.form.Label2->isVisible());
+}
+
+TEST(RestoreCommand, ADamagedArchiveIsReportedAtItsRecordAndEarlierRecordsStay) {
+  struct Case {
+    const char* what;
+    std::string tail;
+    std::string shows;  // what the message says is wrong
+  };
+  const Case cases[] = {
+      {"three stray bytes", "abc", "осталось 3 байт"},
+      {"a parent folder", FileRecord("..\\evil", "x"), "«..\\evil»"},
+      {"a drive", FileRecord("C:\\evil", "x"), "буквы диска"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreWindow w;
+    w.Restore(kPhotos + c.tail);
+    ASSERT_EQ(w.seam.errors.size(), 1);
+    const std::string message = w.seam.errors[0].toStdString();
+    EXPECT_NE(message.find("повреждён: запись 5 (с байта 123)"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.shows), std::string::npos) << message;
+    EXPECT_NE(message.find(w.dir / "x/backup.aiof"), std::string::npos) << message;
+    EXPECT_EQ(TreeOf(w.dir / "y/backup").size(), 4u);
+    EXPECT_FALSE(Exists(w.dir / "y/evil"));
+    EXPECT_FALSE(Exists(w.dir / "evil"));
+    EXPECT_FALSE(w.form.Label2->isVisible());
+    EXPECT_FALSE(w.form.Label6->isVisible());
+  }
+}
+
+TEST(RestoreCommand, AFolderPackedTwiceEndsWithAnErrorAtItsSecondRecord) {
+  RestoreWindow w;
+  w.Restore(kPhotos + FolderRecord("photos") + FileRecord("photos\\c", "c"));
+  ASSERT_EQ(w.seam.errors.size(), 1);
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(w.dir / "y/backup/photos")));
+  EXPECT_EQ(TreeOf(w.dir / "y/backup").size(), 4u);
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+}
+
+TEST(RestoreCommand, CtrlHeldStopsAfterTheLargeFileInHand) {
+  RestoreWindow w;
+  const std::string big = PatternBytes(100 * BlockSize + 5);
+  w.seam.ctrl = [] { return true; };
+  // Folders and small files never look at Ctrl; the large file stops after whole blocks.
+  w.Restore(FolderRecord("d") + FileRecord("d\\block", PatternBytes(BlockSize)) +
+            FileRecord("d\\big", big) + FileRecord("d\\after", "a"));
+  EXPECT_EQ(ReadFile(w.dir / "y/backup/d/block"), PatternBytes(BlockSize));
+  const std::string copied = ReadFile(w.dir / "y/backup/d/big");
+  EXPECT_GT(copied.size(), 0u);
+  EXPECT_LT(copied.size(), big.size());
+  EXPECT_EQ(copied.size() % BlockSize, 0u);
+  EXPECT_EQ(copied, big.substr(0, copied.size()));
+  EXPECT_FALSE(Exists(w.dir / "y/backup/d/after"));
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_TRUE(w.seam.messages.isEmpty());
+  EXPECT_TRUE(w.seam.errors.isEmpty());
+}
