@@ -9,6 +9,7 @@
 #include "app/Controls.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
+#include "splitset/JoinTexts.h"
 
 namespace {
 
@@ -133,17 +134,17 @@ void TForm3::AddPart() {
 
   std::optional<kolvex::PartHeader> header = kolvex::ReadPartHeader(path);
   if (!header || kolvex::TagOf(*header) != state_.ExpectedTag) {
-    seam_.ShowMessage(this, QStringLiteral("Эта часть файла, принадлежит другому файлу"));
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::ForeignPartText));
     return;
   }
   std::optional<int> number = kolvex::PartNumberOf(*header, state_.PartCount);
   if (!number) {
-    seam_.ShowMessage(this, BadPartNumberText);
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::BadPartNumberText));
     return;
   }
   state_.LastNumber = static_cast<std::uint8_t>(*number);
   if (state_.IsRecorded(*number)) {
-    seam_.ShowMessage(this, QStringLiteral("Этот файл уже выбран"));
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::PartChosenText));
     return;
   }
 

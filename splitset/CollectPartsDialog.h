@@ -14,8 +14,6 @@ struct JoinState;
 
 // Texts the join command and the collect-parts dialog share.
 inline const QString PartFilesFilter = QStringLiteral("Файлы.ptz1|*.ptz1");
-inline const QString BadPartNumberText =
-    QStringLiteral("Этот файл нельзя собрать: в нём неверно указан номер части");
 
 // The collect-parts dialog: the user adds the parts of a set one by one, from
 // any folder and in any order, then joins them. Everything it learns goes into

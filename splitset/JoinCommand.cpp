@@ -8,13 +8,11 @@
 #include "splitset/CollectPartsDialog.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
+#include "splitset/JoinTexts.h"
 
 namespace {
 
-const QString kNoPartsText =
-    QStringLiteral("В этой папке нет файлов, которые подлежат сборки в один файл");
-const QString kBadCountText =
-    QStringLiteral("Этот файл нельзя собрать: в нём неверно указано число частей");
+const QString kNoPartsText = QString::fromUtf8(kolvex::NoPartsText);
 
 std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
@@ -101,13 +99,13 @@ void JoinCommand(TForm1& form) {
   }
   std::optional<int> count = kolvex::PartCountOf(*header);
   if (!count) {
-    seam.ShowMessage(&form, kBadCountText);
+    seam.ShowMessage(&form, QString::fromUtf8(kolvex::BadPartCountText));
     return;
   }
   // Only the manual mode reads the part's own number; the automatic one goes by names.
   std::optional<int> number = kolvex::PartNumberOf(*header, *count);
   if (!automatic && !number) {
-    seam.ShowMessage(&form, BadPartNumberText);
+    seam.ShowMessage(&form, QString::fromUtf8(kolvex::BadPartNumberText));
     return;
   }
 

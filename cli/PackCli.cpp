@@ -1,0 +1,58 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archive/PackEngine.h"
+#include "cli/Commands.h"
+#include "cli/ExitCodes.h"
+#include "cli/TerminalProgress.h"
+
+namespace kolvex::cli {
+
+namespace {
+
+// "photos/" names the folder photos: its records are named from "photos".
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::int64_t DataBytes(const std::vector<PackEntry>& entries) {
+  std::int64_t total = 0;
+  for (const PackEntry& entry : entries) {
+    struct stat st {};
+    if (entry.kind == EntryKind::File && ::stat(entry.path.c_str(), &st) == 0) total += st.st_size;
+  }
+  return total;
+}
+
+}  // namespace
+
+int Pack(const Arguments& args) {
+  if (args.names.size() < 2) throw UsageError("Нужны АРХИВ и хотя бы один ЭЛЕМЕНТ");
+  const std::string& archive = args.names[0];
+  std::vector<std::string> items;
+  for (auto it = args.names.begin() + 1; it != args.names.end(); ++it) {
+    std::string item = WithoutTrailingSlashes(*it);
+    if (item == "/") throw Refusal("Корень файловой системы не упаковывается");
+    if (!FileExists(item) && !FolderExists(item)) {
+      throw Refusal("Нет такого файла или папки: " + item);
+    }
+    items.push_back(item);
+  }
+  if (PathTaken(archive)) throw Refusal("Файл с таким именем уже существует.\n\r" + archive);
+
+  // The window writes its list from the last item dropped; here the records
+  // follow the order the items were given in.
+  std::reverse(items.begin(), items.end());
+  EntryList list = BuildEntryList(items);
+  if (!list.refusal.empty()) throw Refusal(list.refusal);
+
+  TerminalProgress progress(DataBytes(list.entries), args.quiet);
+  CopyBuffer buffer;
+  return WriteArchive(list.entries, archive, progress, buffer) ? kStopped : kDone;
+}
+
+}  // namespace kolvex::cli

@@ -1,0 +1,120 @@
+#include <cstdio>
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ExitCodes.h"
+#include "cli/Interrupt.h"
+#include "core/File.h"
+
+namespace {
+
+using kolvex::cli::Arguments;
+
+struct Command {
+  const char* name;
+  std::set<std::string> options;
+  const char* usage;
+  int (*run)(const Arguments&);
+};
+
+const std::vector<Command> kCommands = {
+    {"split",
+     {"--parts", "--cut", "--quiet", "-q"},
+     "kolvex-cli split ИСТОЧНИК ОСНОВА (--parts N | --cut БАЙТ) [--quiet]\n"
+     "  Делит файл (не меньше 100 байт) на части ОСНОВА1.ptz1, ОСНОВА2.ptz1, ...\n"
+     "  --parts N   N частей от 2 до 7: равные, последняя берёт остаток;\n"
+     "              2 части делятся посередине (S div 2)\n"
+     "  --cut БАЙТ  две части, первая длиной БАЙТ (от 1 до размера - 1)\n"
+     "  Ни одна часть не создаётся, если имя хотя бы одной из них занято.\n",
+     kolvex::cli::Split},
+    {"join",
+     {"--manual", "--output", "--quiet", "-q"},
+     "kolvex-cli join ЧАСТЬ [ВЫХОД] [--quiet]\n"
+     "  Собирает файл из частей, найденных по имени выбранной части (цифра перед .ptz1).\n"
+     "kolvex-cli join --manual ЧАСТЬ ЧАСТЬ... [--output ВЫХОД] [--quiet]\n"
+     "  Собирает файл из перечисленных частей в любом порядке.\n"
+     "  Без ВЫХОДА файл получает имя части без цифры и .ptz1, точку и сохранённое\n"
+     "  расширение, в текущей папке. Существующий файл не перезаписывается.\n",
+     kolvex::cli::Join},
+    {"pack",
+     {"--quiet", "-q"},
+     "kolvex-cli pack АРХИВ ЭЛЕМЕНТ... [--quiet]\n"
+     "  Собирает файлы и папки (со всем содержимым) в один файл без сжатия.\n"
+     "  Записи идут в порядке элементов; существующий АРХИВ не перезаписывается.\n",
+     kolvex::cli::Pack},
+    {"restore",
+     {"--quiet", "-q"},
+     "kolvex-cli restore АРХИВ ПАПКА [--quiet]\n"
+     "  Восстанавливает файлы и папки архива в новую ПАПКУ (её не должно быть).\n"
+     "  Ничего не пишется вне ПАПКИ; на повреждённой записи работа останавливается.\n",
+     kolvex::cli::Restore},
+    {"list",
+     {},
+     "kolvex-cli list АРХИВ\n"
+     "  Показывает записи архива (вид, размер, имя) и итог; ничего не пишет.\n"
+     "  Код выхода 1, если архив повреждён.\n",
+     kolvex::cli::List},
+    {"info",
+     {},
+     "kolvex-cli info ЧАСТЬ\n"
+     "  Показывает заголовок части, другие части набора и полон ли набор; ничего не пишет.\n",
+     kolvex::cli::Info},
+};
+
+void PrintOverview(std::FILE* out) {
+  std::fputs(
+      "Kolvex: деление файлов на части и сборка, упаковка папок в один файл и восстановление.\n"
+      "Использование: kolvex-cli КОМАНДА ... (kolvex-cli КОМАНДА --help — подробно)\n\n",
+      out);
+  for (const Command& command : kCommands) std::fputs(command.usage, out);
+  std::fputs(
+      "\nCtrl+C останавливает работу на следующем блоке (код выхода 130).\n"
+      "Коды выхода: 0 готово, 1 отказ или повреждённые данные, 2 неверный вызов, 130 "
+      "остановлено.\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) {
+    PrintOverview(stderr);
+    return kolvex::cli::kUsage;
+  }
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    PrintOverview(stdout);
+    return kolvex::cli::kDone;
+  }
+  const Command* command = nullptr;
+  for (const Command& c : kCommands) {
+    if (words[0] == c.name) command = &c;
+  }
+  if (command == nullptr) {
+    std::fprintf(stderr, "Неизвестная команда: %s\n\n", words[0].c_str());
+    PrintOverview(stderr);
+    return kolvex::cli::kUsage;
+  }
+  try {
+    Arguments args =
+        kolvex::cli::ParseArguments({words.begin() + 1, words.end()}, command->options);
+    if (args.help) {
+      std::fputs(command->usage, stdout);
+      return kolvex::cli::kDone;
+    }
+    kolvex::cli::CatchInterrupt();
+    return command->run(args);
+  } catch (const kolvex::cli::UsageError& error) {
+    std::fprintf(stderr, "%s\n\n%s", error.what(), command->usage);
+    return kolvex::cli::kUsage;
+  } catch (const kolvex::cli::Refusal& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return kolvex::cli::kRefused;
+  } catch (const kolvex::FileError& error) {
+    std::fprintf(stderr, "Ошибка: %s\n", error.what());
+    return kolvex::cli::kRefused;
+  }
+}

@@ -1,0 +1,247 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "archive/PackEngine.h"
+#include "splitset/PartFormat.h"
+#include "splitset/SplitEngine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::string cwd;
+  // Starts the program with a Ctrl+C already waiting, held back until it listens.
+  bool pendingInterrupt = false;
+};
+
+// Runs the built kolvex-cli with its output caught in files.
+CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {}) {
+  TempDir io;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
+    int out = ::open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (options.pendingInterrupt) {
+      sigset_t mask;
+      sigemptyset(&mask);
+      sigaddset(&mask, SIGINT);
+      ::sigprocmask(SIG_BLOCK, &mask, nullptr);
+      ::raise(SIGINT);
+    }
+    std::vector<char*> argv{const_cast<char*>(KOLVEX_CLI)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KOLVEX_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(io / "out"),
+          ReadFile(io / "err")};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string source = dir / "film.avi";
+  std::string bytes = PatternBytes(300000);
+
+  void SetUp() override { WriteFile(source, bytes); }
+
+  std::string Part(const std::string& base, int k) { return kolvex::PartFileName(dir / base, k); }
+};
+
+TEST_F(Cli, SplitWritesTheSamePartsAsTheWindowsEngine) {
+  struct Case {
+    std::vector<std::string> plan;
+    kolvex::SplitPlan expected;
+  };
+  const std::int64_t s = static_cast<std::int64_t>(bytes.size());
+  for (const Case& c : {Case{{"--parts", "4"}, kolvex::MakeEqualPlan(s, 4)},
+                        Case{{"--parts", "7"}, kolvex::MakeEqualPlan(s, 7)},
+                        Case{{"--parts", "2"}, kolvex::MakeCutPlan(s, s / 2)},
+                        Case{{"--cut", "1234"}, kolvex::MakeCutPlan(s, 1234)}}) {
+    SCOPED_TRACE(c.plan[0] + " " + c.plan[1]);
+    TempDir out;
+    std::vector<std::string> args{"split", source, out / "cli"};
+    args.insert(args.end(), c.plan.begin(), c.plan.end());
+    CliRun run = RunCli(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    auto prepared = kolvex::PrepareSplit(source, out / "engine");
+    kolvex::SilentGauge gauge;
+    kolvex::CopyBuffer buffer;
+    kolvex::WriteParts(std::get<kolvex::SplitSource>(prepared), out / "engine", c.expected, gauge,
+                       buffer);
+    for (int k = 1; k <= c.expected.count; ++k) {
+      EXPECT_EQ(ReadFile(kolvex::PartFileName(out / "cli", k)),
+                ReadFile(kolvex::PartFileName(out / "engine", k)));
+    }
+    EXPECT_FALSE(Exists(kolvex::PartFileName(out / "cli", c.expected.count + 1)));
+  }
+}
+
+TEST_F(Cli, JoinGivesTheSourceBackInBothModes) {
+  ASSERT_EQ(RunCli({"split", source, dir / "film", "--parts", "3"}).exitCode, 0);
+  TempDir work;
+  // Without a name the file is named as the window offers it, in the current folder.
+  CliRun automatic =
+      RunCli({"join", Part("film", 2)}, {.cwd = work.Path(), .pendingInterrupt = false});
+  ASSERT_EQ(automatic.exitCode, 0) << automatic.err;
+  EXPECT_EQ(ReadFile(work / "film.avi"), bytes);
+
+  CliRun manual = RunCli({"join", "--manual", Part("film", 3), Part("film", 1), Part("film", 2),
+                          "--output", work / "manual.bin"});
+  ASSERT_EQ(manual.exitCode, 0) << manual.err;
+  EXPECT_EQ(ReadFile(work / "manual.bin"), bytes);
+}
+
+TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
+  std::string tree = dir / "tree";
+  kolvex::MakeFolder(tree);
+  kolvex::MakeFolder(tree + "/empty");
+  WriteFile(tree + "/a.bin", PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  WriteFile(tree + "/Ёлка.txt", "ёлка");
+  ASSERT_EQ(RunCli({"pack", dir / "cli.aiof", tree, source}).exitCode, 0);
+
+  // The window packs its list from the last item dropped.
+  kolvex::EntryList list = kolvex::BuildEntryList({source, tree});
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  kolvex::WriteArchive(list.entries, dir / "engine.aiof", gauge, buffer);
+  EXPECT_EQ(ReadFile(dir / "cli.aiof"), ReadFile(dir / "engine.aiof"));
+
+  CliRun list_run = RunCli({"list", dir / "cli.aiof"});
+  EXPECT_EQ(list_run.exitCode, 0);
+  EXPECT_TRUE(Contains(list_run.out, "tree/Ёлка.txt"));
+
+  ASSERT_EQ(RunCli({"restore", dir / "cli.aiof", dir / "back"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "back/film.avi"), bytes);
+  EXPECT_EQ(ReadFile(dir / "back/tree/a.bin"), PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  EXPECT_EQ(ReadFile(dir / "back/tree/Ёлка.txt"), "ёлка");
+  EXPECT_TRUE(kolvex::FolderExists(dir / "back/tree/empty"));
+}
+
+TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
+  WriteFile(dir / "small", PatternBytes(99));
+  WriteFile(Part("taken", 2), "x");
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"split", source, dir / "other", "--parts", "3"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  std::remove(Part("other", 2).c_str());
+
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"split", dir / "small", dir / "s", "--parts", "3"}, 1, "В файле мало байт"},
+      {{"split", source, dir / "taken", "--parts", "3"},
+       1,
+       "Файл с таким именем уже существует.\r\n" + Part("taken", 2)},
+      {{"split", source, dir / "x", "--cut", "300000"}, 1, "от 1 до 299999"},
+      {{"split", source, dir / "x", "--parts", "8"}, 2, "от 2 до 7"},
+      {{"split", source, dir / "x"}, 2, "--parts"},
+      {{"split", dir / "nothing", dir / "x", "--parts", "3"}, 1, "Нет такого файла"},
+      {{"join", Part("other", 1), dir / "o"}, 1, "В этой папке нет файлов"},
+      {{"join", "--manual", Part("set", 1), Part("set", 1), "--output", dir / "o"},
+       1,
+       "Этот файл уже выбран"},
+      {{"join", "--manual", Part("set", 1), Part("other", 3), "--output", dir / "o"},
+       1,
+       "Не хватает частей: 2\n"},  // equal tags: both splits of one source
+      {{"join", Part("set", 1), source}, 1, "Файл с таким именем уже существует."},
+      {{"join", "--manual", source}, 1, "неверно указано число частей"},
+      {{"pack", dir / "a.aiof", source}, 1, "Файл с таким именем уже существует."},
+      {{"pack", dir / "b.aiof", dir / "nothing"}, 1, "Нет такого файла или папки"},
+      {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
+      {{"list", dir / "nothing.aiof"}, 1, "Нет такого файла"},
+      {{"frobnicate"}, 2, "Неизвестная команда"},
+      {{"pack", "--bogus"}, 2, "Неизвестный параметр"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.says);
+    CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+  }
+  EXPECT_FALSE(Exists(Part("taken", 1)));
+  EXPECT_FALSE(Exists(dir / "o"));
+  EXPECT_FALSE(Exists(dir / "b.aiof"));
+}
+
+TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
+  WriteFile(dir / "a.txt", "abc");
+  ASSERT_EQ(RunCli({"pack", dir / "ok.aiof", dir / "a.txt", source}).exitCode, 0);
+  std::string archive = ReadFile(dir / "ok.aiof");
+  WriteFile(dir / "cut.aiof", archive.substr(0, archive.size() - 10));
+
+  CliRun list = RunCli({"list", dir / "cut.aiof"});
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_TRUE(Contains(list.out, "a.txt"));
+  EXPECT_TRUE(Contains(list.err, "запись 2 (с байта 24)")) << list.err;
+
+  CliRun restore = RunCli({"restore", dir / "cut.aiof", dir / "back"});
+  EXPECT_EQ(restore.exitCode, 1);
+  EXPECT_EQ(ReadFile(dir / "back/a.txt"), "abc");
+  EXPECT_FALSE(Exists(dir / "back/film.avi"));
+}
+
+TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
+  std::string big = PatternBytes(4 * 100 * kolvex::BlockSize, 3);
+  WriteFile(source, big);
+  CliRun run = RunCli({"split", source, dir / "big", "--parts", "4", "--quiet"},
+                      {.cwd = "", .pendingInterrupt = true});
+  EXPECT_EQ(run.exitCode, 130);
+  std::string part1 = ReadFile(Part("big", 1));
+  std::int64_t data = static_cast<std::int64_t>(part1.size()) - kolvex::PartHeaderSize;
+  EXPECT_GT(data, 0);
+  EXPECT_LT(data, 100 * kolvex::BlockSize);
+  EXPECT_EQ(data % kolvex::BlockSize, 0);
+  EXPECT_EQ(part1.substr(kolvex::PartHeaderSize), big.substr(0, static_cast<std::size_t>(data)));
+  EXPECT_FALSE(Exists(Part("big", 2)));
+}
+
+TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
+  ASSERT_EQ(RunCli({"split", source, dir / "film", "--parts", "3"}).exitCode, 0);
+  CliRun complete = RunCli({"info", Part("film", 3)});
+  EXPECT_EQ(complete.exitCode, 0);
+  EXPECT_TRUE(Contains(complete.out, "Расширение:     avi"));
+  EXPECT_TRUE(Contains(complete.out, "Набор полон"));
+  std::remove(Part("film", 2).c_str());
+  CliRun incomplete = RunCli({"info", Part("film", 3)});
+  EXPECT_EQ(incomplete.exitCode, 1);
+  EXPECT_TRUE(Contains(incomplete.out, Part("film", 2) + " — нет"));
+}
+
+TEST(CliHelp, EveryCommandExplainsItself) {
+  for (std::string command : {"split", "join", "pack", "restore", "list", "info"}) {
+    CliRun run = RunCli({command, "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Contains(run.out, "kolvex-cli " + command)) << command;
+  }
+}
+
+}  // namespace
