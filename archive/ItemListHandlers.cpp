@@ -7,6 +7,7 @@
 
 #include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "app/Paths.h"
 #include "archive/ItemList.h"
 
 void TForm1::Label4Click() {
@@ -21,7 +22,7 @@ void TForm1::Label4Click() {
 void TForm1::DropFile(const QString& path) {
   if (ItemCount >= kolvex::MaxItems) return;
   activateWindow();
-  const std::string localPath = QFile::encodeName(path).toStdString();
+  const std::string localPath = LocalPath(path);
   const kolvex::ItemKind kind = kolvex::ClassifyDroppedPath(localPath);
   if (kind == kolvex::ItemKind::Rejected) return;
   if (ItemCount == 0) {
@@ -31,7 +32,7 @@ void TForm1::DropFile(const QString& path) {
   }
   ++ItemCount;
   if (ItemCount == 1) {
-    Edit1->setText(QFile::decodeName(kolvex::DefaultArchiveName(localPath, kind).c_str()));
+    Edit1->setText(ShownPath(kolvex::DefaultArchiveName(localPath, kind)));
   }
 }
 

@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/Paths.h"
 #include "app/ProgressFrame.h"
 #include "archive/PackEngine.h"
 
 namespace {
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
 
 // The list's items: the memo's first ItemCount lines, read as they were added.
 std::vector<std::string> ListedItems(TForm1& form) {

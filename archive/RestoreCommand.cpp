@@ -2,18 +2,11 @@
 #include <QLabel>
 
 #include "app/MainWindow.h"
+#include "app/Paths.h"
 #include "app/ProgressFrame.h"
 #include "archive/RestoreEngine.h"
 #include "core/File.h"
 #include "core/Text.h"
-
-namespace {
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 void RestoreCommand(TForm1& form) {
   UserSeam& seam = form.Seam();
@@ -24,7 +17,7 @@ void RestoreCommand(TForm1& form) {
   const std::string archivePath = LocalPath(form.OpenDialog3.fileName);
   if (!kolvex::FileExists(archivePath)) return;
 
-  form.SaveDialog1.fileName = QFile::decodeName(kolvex::FileNameOf(archivePath).c_str());
+  form.SaveDialog1.fileName = ShownPath(kolvex::FileNameOf(archivePath));
   form.SaveDialog1.filter = QStringLiteral("Все файлы");
   if (!seam.ExecuteSave(&form, form.SaveDialog1)) return;
   const kolvex::RestoreTarget target =

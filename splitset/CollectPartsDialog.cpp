@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/Controls.h"
+#include "app/Paths.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
 #include "splitset/JoinTexts.h"
@@ -35,10 +36,6 @@ ButtonPanel* DialogButton(const QString& caption, QWidget* parent, QRect place) 
   panel->setFont(PixelFont(kFont, 16));
   SetBackground(panel, kAqua);
   return panel;
-}
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -111,8 +108,8 @@ void TForm3::FormClose() {
 }
 
 void TForm3::ShowMemo() {
-  Memo1->setPlainText(QFile::decodeName(state_.MemoText.c_str())
-                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  Memo1->setPlainText(
+      ShownPath(state_.MemoText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TForm3::Panel1Click() {
@@ -126,7 +123,7 @@ void TForm3::Panel1Click() {
 
 void TForm3::AddPart() {
   ShowMemo();
-  OpenDialog1.fileName = QFile::decodeName(state_.PartPaths[state_.LastNumber - 1].c_str());
+  OpenDialog1.fileName = ShownPath(state_.PartPaths[state_.LastNumber - 1]);
   OpenDialog1.filter = PartFilesFilter;
   if (!seam_.ExecuteOpen(this, OpenDialog1)) return;
   std::string path = LocalPath(OpenDialog1.fileName);

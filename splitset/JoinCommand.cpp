@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/MainWindow.h"
+#include "app/Paths.h"
 #include "app/ProgressFrame.h"
 #include "splitset/CollectPartsDialog.h"
 #include "splitset/JoinEngine.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const QString kNoPartsText = QString::fromUtf8(kolvex::NoPartsText);
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString ShownPath(const std::string& path) {
-  return QFile::decodeName(path.c_str());
-}
 
 bool OutputNameTaken(TForm1& form, const kolvex::JoinState& state) {
   if (!kolvex::FileExists(state.OutputPath)) return false;

@@ -2,21 +2,10 @@
 #include <QLabel>
 
 #include "app/MainWindow.h"
+#include "app/Paths.h"
 #include "app/ProgressFrame.h"
 #include "splitset/SplitDialog.h"
 #include "splitset/SplitEngine.h"
-
-namespace {
-
-std::string ToPath(const QString& name) {
-  return QFile::encodeName(name).toStdString();
-}
-
-QString FromPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-}  // namespace
 
 void SplitCommand(TForm1& form) {
   UserSeam& seam = form.Seam();
@@ -24,12 +13,12 @@ void SplitCommand(TForm1& form) {
 
   form.OpenDialog1.fileName.clear();
   if (!seam.ExecuteOpen(&form, form.OpenDialog1)) return;
-  const std::string sourcePath = ToPath(form.OpenDialog1.fileName);
+  const std::string sourcePath = LocalPath(form.OpenDialog1.fileName);
   if (!kolvex::FileExists(sourcePath)) return;
 
-  form.SaveDialog1.fileName = FromPath(kolvex::OfferedSplitBase(sourcePath));
+  form.SaveDialog1.fileName = ShownPath(kolvex::OfferedSplitBase(sourcePath));
   if (!seam.ExecuteSave(&form, form.SaveDialog1)) return;
-  const std::string base = ToPath(form.SaveDialog1.fileName);
+  const std::string base = LocalPath(form.SaveDialog1.fileName);
 
   auto prepared = kolvex::PrepareSplit(sourcePath, base);
   if (const auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
