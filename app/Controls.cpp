@@ -1,5 +1,6 @@
 #include "app/Controls.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -18,6 +19,19 @@ ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent) : QLabel(capti
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
   setAutoFillBackground(true);
+}
+
+void ButtonPanel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  // A stand-in for a missing design font can run wider: the caption shrinks
+  // until it fits inside the bevel rather than being cut.
+  if (designPixels_ == 0) designPixels_ = font().pixelSize();
+  QFont fitted = font();
+  for (int pixels = designPixels_; pixels > 6; --pixels) {
+    fitted.setPixelSize(pixels);
+    if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width() - 4) break;
+  }
+  setFont(fitted);
 }
 
 void ButtonPanel::SetBevelLowered(bool lowered) {
@@ -46,7 +60,8 @@ QFont PixelFont(const QString& family, int pixels) {
 void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
-  palette.setColor(QPalette::Base, colour);
+  // A text box's own background; set on a panel it would tint every text box on it.
+  if (qobject_cast<QAbstractScrollArea*>(widget)) palette.setColor(QPalette::Base, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }

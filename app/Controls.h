@@ -36,6 +36,10 @@ class ButtonPanel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int designPixels_ = 0;
 };
 
 // "MS Sans Serif" (or the system's stand-in) at a pixel height.

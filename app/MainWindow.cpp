@@ -71,6 +71,7 @@ void TForm1::BuildCommandPanel() {
 
   Label2 = new ClickLabel(QStringLiteral("Всё! Готово"), Panel1a);
   Label2->setFont(PixelFont(kFont, 24));
+  Label2->setAlignment(Qt::AlignCenter);
   SetTextColour(Label2, Qt::darkGreen);
   Label2->hide();
   connect(static_cast<ClickLabel*>(Label2), &ClickLabel::clicked, this, &TForm1::Label2Click);
@@ -79,6 +80,7 @@ void TForm1::BuildCommandPanel() {
       QStringLiteral("Чтобы остановить процесс - удерживайте в нажатом состояние клавишу Ctrl"),
       Panel1a);
   Label6->setFont(PixelFont(kFont, 11));
+  Label6->setAlignment(Qt::AlignCenter);
   Label6->hide();
 
   Gauge1 = new QProgressBar(Panel1a);
@@ -121,8 +123,6 @@ void TForm1::BuildCommandPanel() {
   a.Place(Label5, {17, 232, 218, 20}, kFollowCorner);
   a.Place(Button2, {288, 227, 90, 25}, kFollowCorner);
   a.Place(Button1, {399, 227, 75, 25}, kFollowCorner);
-  Label2->setAlignment(Qt::AlignCenter);
-  Label6->setAlignment(Qt::AlignCenter);
 }
 
 void TForm1::BuildItemListPanel() {
@@ -141,6 +141,9 @@ void TForm1::BuildItemListPanel() {
 
   Label8 = new QLabel(QStringLiteral("Ввод имени файла"), Panel1b);
   Label7 = new QLabel(QStringLiteral("Перетащите в окно файлы папки "), Panel1b);
+  Label8->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+  Label7->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+  Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Panel2b = new QWidget(Panel1b);
   SetBackground(Panel2b, kItemListColour);
   Edit1 = new QLineEdit(Panel2b);

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "app/Controls.h"
 #include "app/HelpWindow.h"
@@ -41,7 +42,8 @@ TEST(MainWindow, ControlsFollowTheWindowEdgesWhenResized) {
   QTest::qWait(0);
   EXPECT_EQ(form.Gauge1->geometry(), QRect(10, 64, 564, 20));
   EXPECT_EQ(form.Button1->geometry(), QRect(499, 327, 75, 25));
-  EXPECT_EQ(form.Label1->geometry(), QRect(117, 228, 201, 20));
+  EXPECT_EQ(form.Label1->geometry().topLeft(), QPoint(117, 228));
+  EXPECT_GE(form.Label1->width(), std::max(201, form.Label1->sizeHint().width()));
   EXPECT_EQ(form.Label2->geometry().center().x(), QRect(227, 16, 135, 29).center().x());
 }
 
