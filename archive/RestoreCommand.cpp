@@ -35,7 +35,8 @@ void RestoreCommand(TForm1& form) {
       kolvex::RestoreArchive(archivePath, target.folder, frame, buffer);
   frame.End(outcome.status != kolvex::RestoreOutcome::Done);
   if (outcome.damage) {
-    seam.ShowError(&form,
-                   QString::fromStdString(kolvex::DescribeDamage(archivePath, *outcome.damage)));
+    seam.ShowError(
+        &form, QString::fromStdString(kolvex::DescribeDamage(archivePath, *outcome.damage) + " " +
+                                      kolvex::RestoreStoppedText));
   }
 }

@@ -71,8 +71,7 @@ RestoreTarget RestoreTargetFor(const std::string& savePath) {
 
 std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage) {
   return "Архив «" + archivePath + "» повреждён: запись " + std::to_string(damage.number) +
-         " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) +
-         ". Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
+         " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
 }
 
 ArchiveReader::ArchiveReader(const std::string& archivePath)

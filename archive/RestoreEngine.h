@@ -48,6 +48,9 @@ struct ArchiveDamage {
 
 // A message for the user, in Russian, naming the archive, the record and what is wrong.
 std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage);
+// What a restore that met the damage did about it, to follow DescribeDamage.
+inline constexpr const char* RestoreStoppedText =
+    "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
 // Walks an archive's records front to back, checking each header and name
 // before it is handed out. Data the caller does not copy is skipped.

@@ -26,7 +26,7 @@ int Restore(const Arguments& args) {
     case RestoreOutcome::Damaged:
       break;
   }
-  throw Refusal(DescribeDamage(archive, *outcome.damage));
+  throw Refusal(DescribeDamage(archive, *outcome.damage) + " " + RestoreStoppedText);
 }
 
 }  // namespace kolvex::cli
