@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
 #include "splitset/SplitDialog.h"
+#include "support/Modal.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
@@ -318,6 +319,33 @@ TEST_F(SplitCommandTest, CtrlHeldDuringPartTwoStopsThere) {
   EXPECT_FALSE(Exists(Part(base, 4)));
   EXPECT_TRUE(seam.messages.isEmpty());
   EXPECT_TRUE(seam.errors.isEmpty());
+  ExpectFrameEnded(false);
+}
+
+TEST_F(SplitCommandTest, APressedCtrlKeyIsSeenBetweenBlocks) {
+  const std::int64_t partSize = 128 * BlockSize;
+  WriteFile(dir / "src", PatternBytes(4 * partSize));
+  const std::string base = dir / "p";
+  // The desktop's own reading of the key state, fed by key events the window gets.
+  DesktopSeam desktop;
+  seam.ctrl = [&] { return desktop.CtrlDown(); };
+  // The key goes down while the copy processes events, as a user's press would.
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (!Exists(Part(base, 2))) return;
+    press.stop();
+    SetCtrlHeld(&form, true);
+  });
+  press.start(0);
+  driver.action = EqualParts(4);
+
+  Split(dir / "src", base);
+  SetCtrlHeld(&form, false);
+
+  EXPECT_FALSE(desktop.CtrlDown());
+  EXPECT_TRUE(Exists(Part(base, 2)));
+  EXPECT_LT(static_cast<std::int64_t>(ReadFile(Part(base, 2)).size()) - 14, partSize);
+  EXPECT_FALSE(Exists(Part(base, 3)));
   ExpectFrameEnded(false);
 }
 
