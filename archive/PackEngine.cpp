@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace {
 struct Probe {
   enum Kind { Nothing, File, Folder, TooLong } kind = Nothing;
   std::pair<dev_t, ino_t> id{};
+  std::int64_t size = 0;
 };
 
 Probe ProbePath(const std::string& path) {
@@ -27,7 +29,7 @@ Probe ProbePath(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) {
     return {errno == ENAMETOOLONG ? Probe::TooLong : Probe::Nothing};
   }
-  if (S_ISREG(st.st_mode)) return {Probe::File};
+  if (S_ISREG(st.st_mode)) return {Probe::File, {}, st.st_size};
   if (S_ISDIR(st.st_mode)) return {Probe::Folder, {st.st_dev, st.st_ino}};
   return {};
 }
@@ -97,7 +99,7 @@ class Lister {
       return Refuse(NameRefusal(path, fault));
     }
     EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
-    list_.entries.push_back({path, kind, dropped, std::move(name)});
+    list_.entries.push_back({path, kind, dropped, std::move(name), probe.size});
     return true;
   }
 
@@ -112,13 +114,48 @@ class Lister {
   std::size_t base_ = 0;
 };
 
-void WriteRecordHead(File& archive, std::string& head, const RecordHeader& header,
-                     const std::string& name) {
-  RecordHeaderBytes bytes = EncodeRecordHeader(header);
-  head.assign(bytes.begin(), bytes.end());
-  head += name;
-  archive.WriteAll(head.data(), head.size());
-}
+// Gathers record heads, and the bytes of files of at most one block, in the
+// copy buffer and writes them to the archive in large pieces: a tree of many
+// small files then costs one read per file, not a write and a copy. What is
+// gathered is written before a larger file's bytes, which BlockCopy moves
+// through the same buffer, and at the end.
+class RecordWriter {
+ public:
+  RecordWriter(File& archive, CopyBuffer& buffer) : archive_(archive), buffer_(buffer) {}
+
+  void Head(const RecordHeader& header, const std::string& name) {
+    const RecordHeaderBytes bytes = EncodeRecordHeader(header);
+    char* at = Room(bytes.size() + name.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    std::memcpy(at + bytes.size(), name.data(), name.size());
+    gathered_ += bytes.size() + name.size();
+  }
+
+  // The whole of a file of at most one block; a file that ends sooner throws,
+  // and none of its bytes are kept.
+  void Data(File& source, std::int64_t size) {
+    const auto n = static_cast<std::size_t>(size);
+    source.ReadExact(Room(n), n);
+    gathered_ += n;
+  }
+
+  void Flush() {
+    archive_.WriteAll(buffer_.Data(), gathered_);
+    gathered_ = 0;
+  }
+
+ private:
+  // A head (at most RecordHeaderSize + MaxNameLength bytes) or one block
+  // always fits in an emptied buffer.
+  char* Room(std::size_t n) {
+    if (gathered_ + n > buffer_.Size()) Flush();
+    return buffer_.Data() + gathered_;
+  }
+
+  File& archive_;
+  CopyBuffer& buffer_;
+  std::size_t gathered_ = 0;
+};
 
 }  // namespace
 
@@ -156,24 +193,42 @@ bool PathTaken(const std::string& path) {
 bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& archivePath,
                   Gauge& gauge, CopyBuffer& buffer) {
   File archive = File::CreateNew(archivePath);
-  // Header and name leave in one write.
-  std::string head;
-  head.reserve(static_cast<std::size_t>(RecordHeaderSize + MaxNameLength));
+  RecordWriter writer(archive, buffer);
   std::int64_t lastFileSize = 0;
   bool stopped = false;
-  for (const PackEntry& entry : entries) {
-    auto nameLength = static_cast<std::int64_t>(entry.name.size());
-    if (entry.kind == EntryKind::Folder) {
-      WriteRecordHead(archive, head, FolderRecordHeader(nameLength, lastFileSize), entry.name);
-      continue;
+  try {
+    for (const PackEntry& entry : entries) {
+      auto nameLength = static_cast<std::int64_t>(entry.name.size());
+      if (entry.kind == EntryKind::Folder) {
+        writer.Head(FolderRecordHeader(nameLength, lastFileSize), entry.name);
+        continue;
+      }
+      File source = File::OpenRead(entry.path);
+      lastFileSize = source.SizeAtOpen();
+      writer.Head(FileRecordHeader(nameLength, lastFileSize), entry.name);
+      std::int32_t step = ScaleGauge(gauge, lastFileSize);
+      if (lastFileSize <= BlockSize) {
+        // What BlockCopy does with at most one block: no look at the gauge,
+        // which stays at 0.
+        writer.Data(source, lastFileSize);
+        gauge.BytesMoved(lastFileSize);
+        gauge.SetProgress(0);
+        continue;
+      }
+      writer.Flush();
+      std::int32_t progress = 0;
+      stopped = BlockCopy(source, archive, lastFileSize, step, progress, buffer, gauge);
+      if (stopped) break;
     }
-    File source = File::OpenRead(entry.path);
-    lastFileSize = source.Size();
-    WriteRecordHead(archive, head, FileRecordHeader(nameLength, lastFileSize), entry.name);
-    std::int32_t progress = 0;
-    std::int32_t step = ScaleGauge(gauge, lastFileSize);
-    stopped = BlockCopy(source, archive, lastFileSize, step, progress, buffer, gauge);
-    if (stopped) break;
+    writer.Flush();
+  } catch (const FileError&) {
+    // The records gathered before the failure go into the archive, as they
+    // would had each been written at once; the failure is the one to report.
+    try {
+      writer.Flush();
+    } catch (const FileError&) {
+    }
+    throw;
   }
   archive.Close();
   return stopped;

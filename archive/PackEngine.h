@@ -17,6 +17,9 @@ struct PackEntry {
   EntryKind kind;
   bool dropped;      // an item of the list itself, not something found inside one
   std::string name;  // the record's name bytes, relative to the folder holding the item
+  // A file's size when it was listed, for a progress total; its record takes
+  // the size the file has when it is copied.
+  std::int64_t listedSize = 0;
 };
 
 // The names in a folder, in the order the folder gives them, without "." and

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,10 +19,7 @@ std::string WithoutTrailingSlashes(std::string path) {
 
 std::int64_t DataBytes(const std::vector<PackEntry>& entries) {
   std::int64_t total = 0;
-  for (const PackEntry& entry : entries) {
-    struct stat st {};
-    if (entry.kind == EntryKind::File && ::stat(entry.path.c_str(), &st) == 0) total += st.st_size;
-  }
+  for (const PackEntry& entry : entries) total += entry.listedSize;
   return total;
 }
 

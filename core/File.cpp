@@ -51,7 +51,11 @@ File File::Open(const std::string& path, int flags) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) file.Fail("Не удалось открыть файл", errno);
   if (!S_ISREG(st.st_mode)) file.Fail("Не удалось открыть файл", EINVAL);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file.sizeAtOpen_ = st.st_size;
+  // F_SETFL changes only status flags such as O_APPEND and O_NONBLOCK, and the
+  // flags given hold none of them: setting them clears O_NONBLOCK without a
+  // call to read the flags back first.
+  ::fcntl(fd, F_SETFL, flags);
   return file;
 }
 
@@ -68,13 +72,16 @@ File File::CreateNew(const std::string& path) {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      sizeAtOpen_(other.sizeAtOpen_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    sizeAtOpen_ = other.sizeAtOpen_;
   }
   return *this;
 }

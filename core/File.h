@@ -42,6 +42,9 @@ class File {
   ~File();
 
   std::int64_t Size() const;
+  // The size the file had when it was opened, seen by the same look that made
+  // sure it is a regular file: no further system call, for loops over many files.
+  std::int64_t SizeAtOpen() const { return sizeAtOpen_; }
   void Seek(std::int64_t offset);
 
   // Reads up to n bytes; fewer only at the end of the file.
@@ -64,6 +67,7 @@ class File {
 
   int fd_ = -1;
   std::string path_;
+  std::int64_t sizeAtOpen_ = 0;
 };
 
 }  // namespace kolvex

@@ -116,6 +116,31 @@ TEST(ArchivePack, WritesTheOneFileExampleByteForByte) {
   EXPECT_EQ(ReadFile(dir / "notes.aiof"), "\x03" + kZero7 + "\x12" + kZero7 + "notes.txtabc");
 }
 
+TEST(ArchivePack, SmallFilesAroundALargeOneKeepTheirPlaceByteForByte) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "T");
+  // More small files than the copy buffer holds, of sizes around one block,
+  // with a file of more than one block among them.
+  const std::int64_t sizes[] = {0, 1, BlockSize - 1, BlockSize, 7};
+  std::string expected = FolderRecord("T");
+  std::int64_t total = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "f" + std::to_string(100 + i);  // sorts as it counts
+    const std::int64_t size = i == 50 ? 3 * BlockSize + 5 : sizes[i % 5];
+    const std::string data = PatternBytes(size, static_cast<unsigned>(i + 1));
+    WriteFile(dir / ("T/" + name), data);
+    expected += FileRecord("T\\" + name, data);
+    total += size;
+  }
+  kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
+  std::int64_t listed = 0;
+  for (const kolvex::PackEntry& entry : list.entries) listed += entry.listedSize;
+  EXPECT_EQ(listed, total);
+  kolvex::SilentGauge gauge;
+  EXPECT_FALSE(Pack({dir / "T"}, dir / "t.aiof", gauge));
+  EXPECT_EQ(ReadFile(dir / "t.aiof"), expected);
+}
+
 TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "one");
