@@ -1,0 +1,113 @@
+// Splits one file into three equal parts through the main window's own handler,
+// as a user would: a click on "Разделить файл на части", the file dialogs
+// answered from the command line, "3" picked in the split dialog and
+// "Выполнить" pressed. Prints the seconds from the click to the handler's end
+// (the dialogs take a few milliseconds of it); the gap to the engine's split is
+// the price of the gauge and of processing events between blocks. Meant for the
+// offscreen platform (QT_QPA_PLATFORM=offscreen).
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <chrono>
+#include <cstdio>
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "splitset/SplitDialog.h"
+
+namespace {
+
+// Answers the open and save dialogs with the two paths given, reads Ctrl as the
+// desktop does, and keeps any message or error so that a split that did not
+// happen is never timed as one.
+class BenchSeam : public UserSeam {
+ public:
+  BenchSeam(const QString& source, const QString& base) : answers_{source, base} {}
+
+  bool ExecuteOpen(QWidget*, FileDialog& dialog) override { return Answer(dialog); }
+  bool ExecuteSave(QWidget*, FileDialog& dialog) override { return Answer(dialog); }
+  void ShowMessage(QWidget*, const QString& text) override { problems << text; }
+  void ShowError(QWidget*, const QString& text) override { problems << text; }
+  bool CtrlDown() override {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+  }
+  void OpenUrl(const QUrl&) override {}
+
+  QStringList problems;
+
+ private:
+  bool Answer(FileDialog& dialog) {
+    if (next_ >= answers_.size()) return false;
+    dialog.fileName = answers_[next_++];
+    return true;
+  }
+
+  QStringList answers_;
+  qsizetype next_ = 0;
+};
+
+// Once the split dialog runs its own event loop: picks "3" and presses "Выполнить".
+class SplitDialogDriver : public QObject {
+ public:
+  bool executed = false;
+  QString problem;
+
+  SplitDialogDriver() { qApp->installEventFilter(this); }
+  ~SplitDialogDriver() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<TForm2*>(watched);
+    if (dialog != nullptr && event->type() == QEvent::Show) {
+      QTimer::singleShot(0, dialog, [this, dialog] { ThreeParts(*dialog); });
+    }
+    return false;
+  }
+
+ private:
+  void ThreeParts(TForm2& dialog) {
+    QRadioButton* three = nullptr;
+    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>()) {
+      if (radio->text() == QStringLiteral("3")) three = radio;
+    }
+    if (three == nullptr) {
+      problem = QStringLiteral("the split dialog has no \"3\"");
+      dialog.close();
+      return;
+    }
+    QTest::mouseClick(three, Qt::LeftButton, {}, QPoint(6, three->height() / 2));
+    executed = true;
+    QTest::mouseClick(dialog.Panel8, Qt::LeftButton);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  if (args.size() != 3) {
+    std::fprintf(stderr, "usage: window_split_bench SOURCE BASE\n");
+    return 2;
+  }
+  BenchSeam seam(args[1], args[2]);
+  TForm1 form(seam);
+  form.show();
+  QCoreApplication::processEvents();
+  SplitDialogDriver driver;
+
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mouseClick(form.Label1, Qt::LeftButton);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+  if (!driver.problem.isEmpty()) seam.problems << driver.problem;
+  if (!driver.executed) seam.problems << QStringLiteral("the split dialog was never driven");
+  if (!form.Label2->isVisible()) seam.problems << QStringLiteral("no \"Всё! Готово\" at the end");
+  if (!seam.problems.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(seam.problems.join('\n')));
+    return 1;
+  }
+  std::printf("%.6f\n", took.count());
+  return 0;
+}
