@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +12,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/PackEngine.h"
 #include "support/ArchiveRecords.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 using kolvex::BlockSize;
@@ -232,16 +231,9 @@ TEST(ArchivePack, AFileThatShrinksOrAWriteThatFailsIsAnError) {
   EXPECT_THROW(Pack({big}, dir / "a.aiof", shrinking), kolvex::FileError);
 
   WriteFile(big, PatternBytes(100 * BlockSize));
-  // A file-size limit makes writes past it fail as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 10 * BlockSize;
-  setrlimit(RLIMIT_FSIZE, &limited);
+  FileSizeLimit limit(10 * BlockSize);
   kolvex::SilentGauge gauge;
   EXPECT_THROW(Pack({big}, dir / "b.aiof", gauge), kolvex::FileError);
-  setrlimit(RLIMIT_FSIZE, &old);
 }
 
 TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <vector>
 
 #include "core/BlockCopy.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 using kolvex::BlockSize;
@@ -108,14 +107,7 @@ TEST(BlockCopy, ASourceThatEndsEarlyIsAnError) {
 TEST(BlockCopy, AFailedWriteIsAnError) {
   TempDir dir;
   WriteFile(dir / "src", PatternBytes(3 * BlockSize));
-  // A file-size limit makes writes past it fail as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = BlockSize;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  bool threw = false;
+  FileSizeLimit limit(BlockSize);
   for (bool kernelCopy : {true, false}) {
     auto source = kolvex::File::OpenRead(dir / "src");
     auto target = kolvex::File::Create(dir / "dst");
@@ -123,15 +115,14 @@ TEST(BlockCopy, AFailedWriteIsAnError) {
     buffer.kernelCopy = kernelCopy;
     kolvex::SilentGauge gauge;
     std::int32_t counter = 0;
+    std::string error;
     try {
       kolvex::BlockCopy(source, target, 3 * BlockSize, BlockSize, counter, buffer, gauge);
     } catch (const kolvex::FileError& e) {
-      threw = std::string(e.what()).find("dst") != std::string::npos;
+      error = e.what();
     }
-    EXPECT_TRUE(threw) << "kernel copy " << kernelCopy;
-    threw = false;
+    EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
   }
-  setrlimit(RLIMIT_FSIZE, &old);
 }
 
 TEST(ScaleGauge, CountsBytesUpToTheLimitAndBlocksAbove) {

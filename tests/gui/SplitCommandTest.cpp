@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -18,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
 #include "splitset/SplitDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/Modal.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
@@ -374,15 +373,11 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
     d.ScrollBar1->setValue(1000);
     QTest::mouseClick(d.Panel8, Qt::LeftButton);
   };
-  // A file-size limit fails the writes of the large part 2 as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 10 * BlockSize;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  Split(dir / "src", dir / "p");
-  setrlimit(RLIMIT_FSIZE, &old);
+  {
+    // Fails the writes of the large part 2 as a full disk would.
+    FileSizeLimit limit(10 * BlockSize);
+    Split(dir / "src", dir / "p");
+  }
 
   ASSERT_EQ(seam.errors.size(), 1);
   EXPECT_TRUE(seam.errors[0].contains(QString::fromStdString(Part(dir / "p", 2))))
