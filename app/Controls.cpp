@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QScreen>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setCursor(Qt::PointingHandCursor);
@@ -72,4 +73,10 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
   palette.setColor(QPalette::ButtonText, colour);
   palette.setColor(QPalette::Text, colour);
   widget->setPalette(palette);
+}
+
+void CentreOnScreen(QWidget* window) {
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(window->screen()->availableGeometry().center());
+  window->move(frame.topLeft());
 }

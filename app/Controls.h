@@ -46,3 +46,5 @@ class ButtonPanel : public QLabel {
 QFont PixelFont(const QString& family, int pixels);
 void SetBackground(QWidget* widget, const QColor& colour);
 void SetTextColour(QWidget* widget, const QColor& colour);
+// Places a window, frame and all, in the middle of its screen.
+void CentreOnScreen(QWidget* window);

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "app/Controls.h"
 #include "app/UserSeam.h"
@@ -85,6 +86,11 @@ TForm5::TForm5(QWidget* owner, UserSeam& seam) : QDialog(owner), seam_(seam), la
 void TForm5::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   layout_.Apply(size());
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) CentreOnScreen(this);
 }
 
 void TForm5::Button1Click() {

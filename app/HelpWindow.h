@@ -30,6 +30,7 @@ class TForm5 : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   UserSeam& seam_;

@@ -1,8 +1,9 @@
 #include "app/UserSeam.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -53,9 +54,40 @@ void DesktopSeam::ShowError(QWidget* owner, const QString& text) {
   QMessageBox::critical(owner, QStringLiteral("Kolvex"), text);
 }
 
+DesktopSeam::DesktopSeam() {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
 bool DesktopSeam::CtrlDown() {
-  // The state the event queue last delivered: no round trip to the display server.
-  return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+  return ctrlHeld_;
+}
+
+bool DesktopSeam::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->isAutoRepeat()) break;
+      // A key event carries the modifiers as they were before the key itself
+      // (X11 does so), so Ctrl's own press and release speak for Ctrl.
+      ctrlHeld_ = key->key() == Qt::Key_Control ? event->type() == QEvent::KeyPress
+                                                : key->modifiers().testFlag(Qt::ControlModifier);
+      break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      ctrlHeld_ = static_cast<QInputEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
+      break;
+    case QEvent::ApplicationDeactivate:
+      // A release made while another program has the keyboard never reaches us.
+      ctrlHeld_ = false;
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void DesktopSeam::OpenUrl(const QUrl& url) {

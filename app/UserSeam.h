@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -31,13 +32,21 @@ class UserSeam {
   virtual void OpenUrl(const QUrl& url) = 0;
 };
 
-// The real desktop: Qt's dialogs, message boxes and key state.
-class DesktopSeam : public UserSeam {
+// The real desktop: Qt's dialogs and message boxes, and the Ctrl state as the
+// key events this program's windows received tell it, read without waiting.
+class DesktopSeam : public QObject, public UserSeam {
  public:
+  DesktopSeam();
   bool ExecuteOpen(QWidget* owner, FileDialog& dialog) override;
   bool ExecuteSave(QWidget* owner, FileDialog& dialog) override;
   void ShowMessage(QWidget* owner, const QString& text) override;
   void ShowError(QWidget* owner, const QString& text) override;
   bool CtrlDown() override;
   void OpenUrl(const QUrl& url) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool ctrlHeld_ = false;
 };

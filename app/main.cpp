@@ -1,7 +1,6 @@
 #include <QApplication>
-#include <QScreen>
-#include <QStyle>
 
+#include "app/Controls.h"
 #include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -9,8 +8,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   DesktopSeam seam;
   TForm1 form(seam);
-  form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
-                                       form.screen()->availableGeometry()));
+  CentreOnScreen(&form);
   form.show();
   return app.exec();
 }

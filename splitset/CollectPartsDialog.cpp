@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <exception>
 
 #include "app/Controls.h"
@@ -84,10 +83,10 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Centred on the screen, frame and all, rather than over the main window.
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen()->availableGeometry().center());
-  move(frame.topLeft());
+  // The window system shows it again after a minimise; that is no new showing,
+  // and what was collected must stay as it is.
+  if (event->spontaneous()) return;
+  CentreOnScreen(this);
   FormShow();
 }
 

@@ -1,10 +1,8 @@
 #include "splitset/SplitDialog.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <array>
@@ -146,14 +144,14 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   connect(Panel8, &ButtonPanel::mouseUp, this, &TForm2::Panel8MouseUp);
   connect(Panel9, &ButtonPanel::mouseDown, this, &TForm2::Panel9MouseDown);
   connect(Panel9, &ButtonPanel::mouseUp, this, &TForm2::Panel9MouseUp);
-
-  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-  move(screen->availableGeometry().center() - rect().center());
 }
 
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  // The window system shows it again after a minimise; that is no new showing.
+  if (event->spontaneous()) return;
+  CentreOnScreen(this);
+  FormShow();
 }
 
 void TForm2::FormShow() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "splitset/JoinEngine.h"
@@ -101,9 +102,13 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
       EXPECT_EQ(dialog.Label1->text(), left[added++]);
       EXPECT_EQ(MemoLines(dialog), lines);
     }
-    // "Выполнить" stands where "Добавить" was.
+    // "Выполнить" stands where "Добавить" was, also after a minimise and restore.
+    dialog.setWindowState(Qt::WindowMinimized);
+    dialog.setWindowState(Qt::WindowNoState);
+    QTest::qWait(0);
     EXPECT_FALSE(dialog.Panel1->isVisible());
     EXPECT_TRUE(dialog.Panel2->isVisible());
+    EXPECT_EQ(dialog.Label1->text(), "Все файлы найдены");
     EXPECT_EQ(dialog.Panel2->geometry(), dialog.Panel1->geometry());
     EXPECT_EQ(kolvex::ProgramJoinState().MemoText,
               "2 " + p[1] + "\r\n4 " + p[3] + "\r\n1 " + p[0] + "\r\n3 " + p[2]);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
 #include <algorithm>
 
@@ -72,6 +73,7 @@ TEST(MainWindow, DoneLabelHidesOnClickAndOnHelp) {
 TEST(HelpWindow, ShowsTheHelpTextAndOpensTheSiteOncePerClick) {
   ScriptedSeam seam;
   TForm1 form(seam);
+  form.move(0, 0);  // the help window is centred on the screen, not over its owner
   form.show();
   for (int round = 0; round < 2; ++round) {  // a fresh help window each time
     WhenModalShown([&](QWidget* modal) {
@@ -79,6 +81,8 @@ TEST(HelpWindow, ShowsTheHelpTextAndOpensTheSiteOncePerClick) {
       ASSERT_NE(help, nullptr);
       EXPECT_EQ(help->windowTitle(), "Справка");
       EXPECT_EQ(help->size(), QSize(525, 343));
+      QRect screen = help->screen()->availableGeometry();
+      EXPECT_LE((help->frameGeometry().center() - screen.center()).manhattanLength(), 1);
       QStringList lines = help->Memo1->toPlainText().split('\n');
       ASSERT_EQ(lines.size(), 26);
       EXPECT_EQ(lines[0], "Программа быстро поделит большой файл от 100 байт на 2 разные");
