@@ -22,10 +22,26 @@ bool HoldsLineBreak(std::string_view path) {
 }  // namespace
 
 std::string NormalizeItemPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const fs::path item(trimmed);
+  const fs::path name = item.filename();
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  std::string normal = (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
-  while (!normal.empty() && normal.back() == '/') normal.pop_back();
+  fs::path resolved;
+  if (name.empty() || name == "." || name == "..") {
+    // A folder named by "." or ".." has no name of its own but its real one.
+    resolved = fs::canonical(item, error);
+  } else {
+    // The item keeps the name it was given (a link stays a link); the folder
+    // holding it is resolved, so that ".." through a link means what the system
+    // means by it, not what the text suggests.
+    resolved = fs::canonical(item.has_parent_path() ? item.parent_path() : ".", error) / name;
+  }
+  // A path that does not exist is refused later; it only needs to read cleanly.
+  if (error) resolved = fs::absolute(item, error).lexically_normal();
+  std::string normal = resolved.string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal.empty() ? "/" : normal;
 }
 

@@ -17,6 +17,16 @@ TEST(ArchiveItemList, PathsAreTakenAbsoluteAndClean) {
   EXPECT_EQ(kolvex::NormalizeItemPath("/."), "/");
   EXPECT_EQ(kolvex::NormalizeItemPath("x"),
             (std::filesystem::current_path() / "x").lexically_normal().string());
+
+  // ".." behind a link is the link target's parent, as the system resolves it.
+  TempDir dir;
+  std::filesystem::create_directories(dir / "D/S1");
+  std::filesystem::create_directories(dir / "W");
+  std::filesystem::create_symlink("../D/S1", dir / "W/L");
+  const std::string real = std::filesystem::canonical(dir.Path()).string();
+  EXPECT_EQ(kolvex::NormalizeItemPath(dir / "W/L/.."), real + "/D");
+  // The item itself keeps its name: a link is not replaced by its target.
+  EXPECT_EQ(kolvex::NormalizeItemPath(dir / "W/L"), real + "/W/L");
 }
 
 TEST(ArchiveItemList, OnlyFilesAndFoldersWithANameAreListed) {
