@@ -185,11 +185,6 @@ std::string ArchivePathFor(const std::string& savePath) {
   return FileNameOf(savePath).find('.') == std::string::npos ? savePath + ".aiof" : savePath;
 }
 
-bool PathTaken(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& archivePath,
                   Gauge& gauge, CopyBuffer& buffer) {
   File archive = File::CreateNew(archivePath);

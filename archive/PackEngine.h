@@ -47,8 +47,6 @@ EntryList BuildEntryList(const std::vector<std::string>& items,
 // The archive's path for a name chosen in the save dialog: ".aiof" is added
 // when the name has no "." at all.
 std::string ArchivePathFor(const std::string& savePath);
-// Whether anything, even a dangling link, already has that path.
-bool PathTaken(const std::string& path);
 
 // Creates the archive (never over an existing file) and writes one record per
 // entry, each file's bytes through BlockCopy with the gauge scaled for that file.

@@ -31,6 +31,11 @@ bool FolderExists(const std::string& path) {
   return StatIs(path, S_IFDIR);
 }
 
+bool PathTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0) Throw("Не удалось создать папку", path, errno);
 }

@@ -18,6 +18,9 @@ class FileError : public std::runtime_error {
 // are never opened, so a command cannot hang on them.
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// Whether anything at all, even a dangling link, has that path: a name the
+// program must not create a file at.
+bool PathTaken(const std::string& path);
 
 // Makes one folder; throws FileError when it cannot (it exists, no parent, no access).
 void MakeFolder(const std::string& path);

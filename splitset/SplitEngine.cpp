@@ -22,7 +22,7 @@ std::string OfferedSplitBase(std::string_view sourcePath) {
 std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePath,
                                                      std::string_view base) {
   std::string first = PartFileName(base, 1);
-  if (FileExists(first)) return NameExists(first);
+  if (PathTaken(first)) return NameExists(first);
 
   SplitSource source;
   source.path = sourcePath;
@@ -48,7 +48,7 @@ bool IsExecutablePlan(const SplitPlan& plan, std::int64_t size) {
 std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count) {
   for (int k = 1; k <= count; ++k) {
     std::string name = PartFileName(base, k);
-    if (FileExists(name)) return NameExists(name);
+    if (PathTaken(name)) return NameExists(name);
   }
   return std::nullopt;
 }
@@ -66,7 +66,8 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
   bool stopped = false;
   for (int k = 1; k <= plan.count && !stopped; ++k) {
     PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
-    File part = File::Create(PartFileName(base, k));
+    // Never over anything that took the name since it was checked.
+    File part = File::CreateNew(PartFileName(base, k));
     part.WriteAll(header.data(), header.size());
     stopped = BlockCopy(input, part, plan.sizes[k - 1], step, progress, buffer, gauge);
     part.Close();

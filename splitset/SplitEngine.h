@@ -47,16 +47,16 @@ std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePa
 // A plan that writes all its parts: 2 to 7 of them, none empty, adding up to `size`.
 bool IsExecutablePlan(const SplitPlan& plan, std::int64_t size);
 
-// Refuses, naming the first of parts 1 to `count` of `base` that exists.
+// Refuses, naming the first of parts 1 to `count` of `base` whose name is taken
+// by anything: a file, a folder, a link (also one that leads nowhere).
 std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count);
 
-// Writes parts 1 to plan.count of `base` (each created or emptied: check the
-// names first), each a header and its stretch of the source, read in one pass.
-// The gauge shows the progress over the whole source. When the gauge asks for a
-// stop, the part in hand keeps what it holds and no further part is created.
-// Returns true when stopped. The plan must be executable for source.size. A
-// source whose size is no longer source.size, a failed read or write, or a part
-// that cannot be created throws FileError; the parts written before stay.
+// Writes parts 1 to plan.count of `base` (each created new: check the names
+// first; a name taken since then throws), each a header and its stretch of the source, read in one
+// pass. The gauge shows the progress over the whole source. When the gauge asks for a stop, the
+// part in hand keeps what it holds and no further part is created. Returns true when stopped. The
+// plan must be executable for source.size. A source whose size is no longer source.size, a failed
+// read or write, or a part that cannot be created throws FileError; the parts written before stay.
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
                 Gauge& gauge, CopyBuffer& buffer);
 

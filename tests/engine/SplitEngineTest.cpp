@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -106,6 +107,29 @@ TEST(SplitEngine, CheckPartNamesNamesTheFirstTakenPartOfThePlan) {
   auto refusal = kolvex::CheckPartNames(base, 4);
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
+}
+
+TEST(SplitEngine, ANameTakenByAFolderOrALinkIsTakenAndNeverWrittenThrough) {
+  TempDir dir;
+  const std::string base = dir / "film";
+  for (auto take : {+[](const std::string& p) { std::filesystem::create_directory(p); },
+                    +[](const std::string& p) { std::filesystem::create_symlink("nowhere", p); }}) {
+    take(dir / "film2.ptz1");
+    auto refusal = kolvex::CheckPartNames(base, 3);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
+    std::filesystem::remove(dir / "film2.ptz1");
+  }
+  // A link that appears after the check is not followed either.
+  WriteFile(dir / "src", PatternBytes(300));
+  auto prepared = kolvex::PrepareSplit(dir / "src", dir / "late");
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "late2.ptz1");
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  EXPECT_THROW(kolvex::WriteParts(std::get<kolvex::SplitSource>(prepared), dir / "late",
+                                  kolvex::MakeEqualPlan(300, 3), gauge, buffer),
+               kolvex::FileError);
+  EXPECT_FALSE(Exists(dir / "elsewhere"));
 }
 
 TEST(SplitEngine, OnlyPlansThatWriteEveryPartAreExecutable) {
