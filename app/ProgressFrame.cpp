@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "app/MainWindow.h"
 
@@ -31,7 +32,8 @@ void ProgressFrame::End(bool stopped) {
 }
 
 void ProgressFrame::SetRange(std::int32_t maximum) {
-  form_.Gauge1->setRange(0, maximum);
+  // Qt shows an empty range as a busy bar; an empty copy is simply at 0.
+  form_.Gauge1->setRange(0, std::max(maximum, 1));
 }
 
 void ProgressFrame::SetProgress(std::int32_t value) {

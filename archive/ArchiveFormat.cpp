@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Cp1251.h"
+#include "core/Text.h"
 
 namespace kolvex {
 
@@ -83,6 +84,16 @@ std::optional<NameFault> CheckRecordName(std::string_view name) {
     start = end + 1;
   }
   return std::nullopt;
+}
+
+std::string PrintableName(std::string_view name) {
+  constexpr std::size_t kShown = 200;
+  std::string shown = CharCount(name) > kShown ? DropLastChars(name, CharCount(name) - kShown) + "…"
+                                               : std::string(name);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
 }
 
 }  // namespace kolvex

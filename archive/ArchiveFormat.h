@@ -44,6 +44,10 @@ std::int64_t RecordLength(const RecordHeader& header);
 std::string EncodeName(std::string_view relativePath);
 // Record name bytes back to UTF-8, one character per byte; the "\" stay.
 std::string DecodeName(std::string_view bytes);
+// A decoded name as a line of text shows it: control characters (a line break,
+// an escape sequence) as "?", and at most 200 characters, then "…".
+std::string PrintableName(std::string_view name);
+
 // A record name (decoded) as a path below the folder it is restored into: the
 // parts between "\" or "/" joined with "/".
 std::string LocalPathOf(std::string_view name);

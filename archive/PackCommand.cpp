@@ -40,8 +40,7 @@ void PackCommand(TForm1& form) {
   const std::string archivePath = kolvex::ArchivePathFor(LocalPath(form.SaveDialog1.fileName));
   // Anything of that name, not only a file: the archive is never made over it.
   if (kolvex::PathTaken(archivePath)) {
-    seam.ShowMessage(&form, QStringLiteral("Файл с таким именем уже существует.\n\r"
-                                           "СМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА."));
+    seam.ShowMessage(&form, QString::fromUtf8(kolvex::ArchiveExistsText));
     return;
   }
 

@@ -44,6 +44,11 @@ struct EntryList {
 EntryList BuildEntryList(const std::vector<std::string>& items,
                          const FolderLister& lister = ListFolder);
 
+// The refusal when the archive's name is taken; the line feed comes before the
+// carriage return, as it always has.
+inline constexpr const char* ArchiveExistsText =
+    "Файл с таким именем уже существует.\n\rСМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА.";
+
 // The archive's path for a name chosen in the save dialog: ".aiof" is added
 // when the name has no "." at all.
 std::string ArchivePathFor(const std::string& savePath);

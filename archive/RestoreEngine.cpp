@@ -6,17 +6,6 @@ namespace kolvex {
 
 namespace {
 
-// A name as a message shows it: control characters as "?", and not without end.
-std::string Printable(const std::string& name) {
-  constexpr std::size_t kShown = 200;
-  std::string shown =
-      CharCount(name) > kShown ? DropLastChars(name, CharCount(name) - kShown) + "…" : name;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return shown;
-}
-
 std::string FaultText(NameFault fault) {
   switch (fault) {
     case NameFault::Empty:
@@ -46,7 +35,7 @@ std::string DamageText(const ArchiveDamage& damage) {
     case ArchiveDamage::NegativeSize:
       return "отрицательный размер данных (" + std::to_string(damage.value) + ")";
     case ArchiveDamage::RefusedName:
-      return "недопустимое имя «" + Printable(damage.name) + "»: " + FaultText(damage.fault);
+      return "недопустимое имя «" + PrintableName(damage.name) + "»: " + FaultText(damage.fault);
   }
   return {};
 }

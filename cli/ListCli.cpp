@@ -22,7 +22,7 @@ int List(const Arguments& args) {
     bool folder = record.header.IsFolder();
     std::printf("%s %14lld  %s\n", folder ? "папка" : "файл ",
                 folder ? 0LL : static_cast<long long>(record.header.DataSize),
-                LocalPathOf(record.name).c_str());
+                PrintableName(LocalPathOf(record.name)).c_str());
     (folder ? folders : files) += 1;
     if (!folder) bytes += record.header.DataSize;
   }

@@ -37,7 +37,7 @@ int Pack(const Arguments& args) {
     }
     items.push_back(item);
   }
-  if (PathTaken(archive)) throw Refusal("Файл с таким именем уже существует.\n\r" + archive);
+  if (PathTaken(archive)) throw Refusal(std::string(ArchiveExistsText) + "\n" + archive);
 
   // The window writes its list from the last item dropped; here the records
   // follow the order the items were given in.

@@ -135,6 +135,11 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
   CliRun list_run = RunCli({"list", dir / "cli.aiof"});
   EXPECT_EQ(list_run.exitCode, 0);
   EXPECT_TRUE(Contains(list_run.out, "tree/Ёлка.txt"));
+  // One line per record, whatever a name holds.
+  WriteFile(dir / "line\nbreak", "x");
+  ASSERT_EQ(RunCli({"pack", dir / "odd.aiof", dir / "line\nbreak"}).exitCode, 0);
+  CliRun odd = RunCli({"list", dir / "odd.aiof"});
+  EXPECT_TRUE(Contains(odd.out, "line?break\n")) << odd.out;
 
   ASSERT_EQ(RunCli({"restore", dir / "cli.aiof", dir / "back"}).exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "back/film.avi"), bytes);
@@ -174,7 +179,9 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
        "Не хватает частей: 2\n"},  // equal tags: both splits of one source
       {{"join", Part("set", 1), source}, 1, "Файл с таким именем уже существует."},
       {{"join", "--manual", source}, 1, "неверно указано число частей"},
-      {{"pack", dir / "a.aiof", source}, 1, "Файл с таким именем уже существует."},
+      {{"pack", dir / "a.aiof", source},
+       1,
+       "Файл с таким именем уже существует.\n\rСМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА.\n" + (dir / "a.aiof")},
       {{"pack", dir / "b.aiof", dir / "nothing"}, 1, "Нет такого файла или папки"},
       {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
       {{"list", dir / "nothing.aiof"}, 1, "Нет такого файла"},

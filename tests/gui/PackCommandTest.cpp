@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
@@ -210,4 +211,16 @@ TEST(PackCommand, ItemsThatAllVanishedGiveAnEmptyArchive) {
   w.Execute();
   EXPECT_EQ(ReadFile(dir / "empty.aiof"), "");
   EXPECT_TRUE(w.form.Label2->isVisible());
+}
+
+TEST(PackCommand, AnEmptyLastFileLeavesTheGaugeEmptyNotBusy) {
+  TempDir dir;
+  WriteFile(dir / "empty", "");
+  PackWindow w({dir / "empty"});
+  w.seam.Answer(dir / "e.aiof");
+  w.Execute();
+  EXPECT_TRUE(w.form.Label2->isVisible());
+  // A range of 0 to 0 would show a busy bar that never ends.
+  EXPECT_GT(w.form.Gauge1->maximum(), 0);
+  EXPECT_EQ(w.form.Gauge1->value(), 0);
 }
