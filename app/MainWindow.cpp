@@ -136,7 +136,7 @@ void TForm1::BuildItemListPanel() {
   Memo1->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Drops go to the window, not into the text.
+  // Drops go to the window, not into the text (here or in the name field).
   Memo1->setAcceptDrops(false);
 
   Label8 = new QLabel(QStringLiteral("Ввод имени файла"), Panel1b);
@@ -147,6 +147,7 @@ void TForm1::BuildItemListPanel() {
   Panel2b = new QWidget(Panel1b);
   SetBackground(Panel2b, kItemListColour);
   Edit1 = new QLineEdit(Panel2b);
+  Edit1->setAcceptDrops(false);
   Panel4b = ItemListButton(QStringLiteral("Удалить"), Panel2b);
   Panel5b = ItemListButton(QStringLiteral("Выполнить"), Panel2b);
   Panel3b = ItemListButton(QStringLiteral("Закрыть"), Panel2b);

@@ -74,6 +74,18 @@ TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
   }
 }
 
+TEST(ItemList, ADropOnAnyPartOfTheWindowReachesTheList) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "");
+  ItemListWindow w;
+  for (QWidget* over :
+       std::initializer_list<QWidget*>{w.form.Edit1, w.form.Memo1, w.form.Label7, w.form.Panel5b}) {
+    DropPaths(&w.form, {dir / "a.txt"}, over);
+  }
+  EXPECT_EQ(w.form.ItemCount, 4);
+  EXPECT_EQ(w.form.Edit1->text(), "a");  // the name field took no text from the drop
+}
+
 TEST(ItemList, DropsOfNothingListableChangeNothing) {
   TempDir dir;
   WriteFile(dir / "a.txt", "");
