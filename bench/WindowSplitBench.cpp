@@ -20,9 +20,9 @@
 namespace {
 
 // Answers the open and save dialogs with the two paths given, reads Ctrl as the
-// desktop does, and keeps any message or error so that a split that did not
-// happen is never timed as one.
-class BenchSeam : public UserSeam {
+// desktop does (its key-event watch included), and keeps any message or error so
+// that a split that did not happen is never timed as one.
+class BenchSeam : public DesktopSeam {
  public:
   BenchSeam(const QString& source, const QString& base) : answers_{source, base} {}
 
@@ -30,9 +30,6 @@ class BenchSeam : public UserSeam {
   bool ExecuteSave(QWidget*, FileDialog& dialog) override { return Answer(dialog); }
   void ShowMessage(QWidget*, const QString& text) override { problems << text; }
   void ShowError(QWidget*, const QString& text) override { problems << text; }
-  bool CtrlDown() override {
-    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-  }
   void OpenUrl(const QUrl&) override {}
 
   QStringList problems;
