@@ -15,11 +15,14 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent, const QFont& font,
+                         const QColor& colour)
+    : QLabel(caption, parent) {
   setAlignment(Qt::AlignCenter);
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
-  setAutoFillBackground(true);
+  setFont(font);
+  SetBackground(this, colour);
 }
 
 void ButtonPanel::resizeEvent(QResizeEvent* event) {

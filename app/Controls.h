@@ -25,7 +25,8 @@ class ButtonPanel : public QLabel {
   Q_OBJECT
 
  public:
-  ButtonPanel(const QString& caption, QWidget* parent);
+  // The caption in `font` on a panel of `colour`; the font may shrink to fit.
+  ButtonPanel(const QString& caption, QWidget* parent, const QFont& font, const QColor& colour);
   void SetBevelLowered(bool lowered);
 
  signals:

@@ -37,14 +37,6 @@ QPushButton* PushButton(const QString& text, QWidget* parent) {
   return button;
 }
 
-ButtonPanel* ItemListButton(const QString& caption, QWidget* parent) {
-  auto* panel = new ButtonPanel(caption, parent);
-  panel->setCursor(Qt::PointingHandCursor);
-  panel->setFont(PixelFont(QStringLiteral("Tahoma"), 15));
-  SetBackground(panel, kAqua);
-  return panel;
-}
-
 }  // namespace
 
 TForm1::TForm1(UserSeam& seam)
@@ -148,9 +140,11 @@ void TForm1::BuildItemListPanel() {
   SetBackground(Panel2b, kItemListColour);
   Edit1 = new QLineEdit(Panel2b);
   Edit1->setAcceptDrops(false);
-  Panel4b = ItemListButton(QStringLiteral("Удалить"), Panel2b);
-  Panel5b = ItemListButton(QStringLiteral("Выполнить"), Panel2b);
-  Panel3b = ItemListButton(QStringLiteral("Закрыть"), Panel2b);
+  const QFont buttonFont = PixelFont(QStringLiteral("Tahoma"), 15);
+  Panel4b = new ButtonPanel(QStringLiteral("Удалить"), Panel2b, buttonFont, kAqua);
+  Panel5b = new ButtonPanel(QStringLiteral("Выполнить"), Panel2b, buttonFont, kAqua);
+  Panel3b = new ButtonPanel(QStringLiteral("Закрыть"), Panel2b, buttonFont, kAqua);
+  for (ButtonPanel* panel : {Panel4b, Panel5b, Panel3b}) panel->setCursor(Qt::PointingHandCursor);
 
   connect(Panel4b, &ButtonPanel::clicked, this, &TForm1::Panel4bClick);
   connect(Panel4b, &ButtonPanel::mouseDown, this, &TForm1::Panel4bMouseDown);

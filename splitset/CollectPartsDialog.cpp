@@ -29,14 +29,6 @@ QString PartsLeftText(int left) {
   return texts[left];
 }
 
-ButtonPanel* DialogButton(const QString& caption, QWidget* parent, QRect place) {
-  auto* panel = new ButtonPanel(caption, parent);
-  panel->setGeometry(place);
-  panel->setFont(PixelFont(kFont, 16));
-  SetBackground(panel, kAqua);
-  return panel;
-}
-
 }  // namespace
 
 TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
@@ -61,13 +53,17 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
   Memo1->setFont(PixelFont(kFont, 13));
   SetBackground(Memo1, kAqua);
 
-  Panel1 = DialogButton(QStringLiteral("Добавить"), this, {136, 248, 113, 25});
+  const QFont buttonFont = PixelFont(kFont, 16);
+  Panel1 = new ButtonPanel(QStringLiteral("Добавить"), this, buttonFont, kAqua);
+  Panel1->setGeometry(136, 248, 113, 25);
   SetTextColour(Panel1, Qt::black);
-  Panel2 = DialogButton(QStringLiteral("Выполнить"), this, {136, 248, 113, 25});
+  Panel2 = new ButtonPanel(QStringLiteral("Выполнить"), this, buttonFont, kAqua);
+  Panel2->setGeometry(Panel1->geometry());  // where "Добавить" stands
   Panel2->setCursor(Qt::PointingHandCursor);
   SetTextColour(Panel2, kNavy);
   Panel2->hide();
-  Panel3 = DialogButton(QStringLiteral("Прекратить"), this, {376, 248, 113, 25});
+  Panel3 = new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, kAqua);
+  Panel3->setGeometry(376, 248, 113, 25);
   Panel3->setCursor(Qt::PointingHandCursor);
 
   connect(Panel1, &ButtonPanel::clicked, this, &TForm3::Panel1Click);

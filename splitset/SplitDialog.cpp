@@ -50,16 +50,6 @@ QWidget* SegmentPicture(QWidget* parent, int parts, int width) {
   return panel;
 }
 
-ButtonPanel* DialogButton(const QString& caption, QWidget* parent, QRect rect,
-                          const QColor& colour) {
-  auto* panel = new ButtonPanel(caption, parent);
-  panel->setGeometry(rect);
-  panel->setFont(PixelFont(kFont, 16));
-  panel->setCursor(Qt::PointingHandCursor);
-  SetBackground(panel, colour);
-  return panel;
-}
-
 }  // namespace
 
 SplitDialogState& SharedSplitState() {
@@ -121,9 +111,13 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   Label3->raise();
   Label4->raise();
 
-  Panel8 = DialogButton(QStringLiteral("Выполнить"), this, {104, 216, 113, 25}, kAqua);
-  Panel9 = DialogButton(QStringLiteral("Прекратить"), this, {320, 216, 121, 25},
-                        QColor(0xFF, 0x99, 0x33));
+  const QFont buttonFont = PixelFont(kFont, 16);
+  Panel8 = new ButtonPanel(QStringLiteral("Выполнить"), this, buttonFont, kAqua);
+  Panel8->setGeometry(104, 216, 113, 25);
+  Panel9 =
+      new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, QColor(0xFF, 0x99, 0x33));
+  Panel9->setGeometry(320, 216, 121, 25);
+  for (ButtonPanel* panel : {Panel8, Panel9}) panel->setCursor(Qt::PointingHandCursor);
 
   connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm2::ScrollBar1Change);
   // A radio button's handler runs when it becomes the chosen one.
