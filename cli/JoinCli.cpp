@@ -6,7 +6,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
 #include "splitset/JoinEngine.h"
-#include "splitset/JoinTexts.h"
+#include "splitset/Messages.h"
 
 namespace kolvex::cli {
 
@@ -89,7 +89,7 @@ int Join(const Arguments& args) {
     output = OutputPath(args, named.front(), 1);
   }
   if (FileExists(output) || FolderExists(output)) {
-    throw Refusal("Файл с таким именем уже существует.\r\n" + output);
+    throw Refusal(NameTakenText + output);
   }
 
   std::int64_t total = 0;

@@ -9,7 +9,7 @@
 #include "app/Paths.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
-#include "splitset/JoinTexts.h"
+#include "splitset/Messages.h"
 
 namespace {
 

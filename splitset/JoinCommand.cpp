@@ -9,7 +9,7 @@
 #include "splitset/CollectPartsDialog.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
-#include "splitset/JoinTexts.h"
+#include "splitset/Messages.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ const QString kNoPartsText = QString::fromUtf8(kolvex::NoPartsText);
 
 bool OutputNameTaken(TForm1& form, const kolvex::JoinState& state) {
   if (!kolvex::FileExists(state.OutputPath)) return false;
-  form.Seam().ShowMessage(&form, QStringLiteral("Файл с таким именем уже существует.\r\n") +
-                                     ShownPath(state.OutputPath));
+  form.Seam().ShowMessage(&form,
+                          QString::fromUtf8(kolvex::NameTakenText) + ShownPath(state.OutputPath));
   return true;
 }
 

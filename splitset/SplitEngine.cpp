@@ -4,13 +4,14 @@
 #include <numeric>
 
 #include "core/Text.h"
+#include "splitset/Messages.h"
 
 namespace kolvex {
 
 namespace {
 
 SplitRefusal NameExists(const std::string& name) {
-  return {"Файл с таким именем уже существует.\r\n" + name};
+  return {NameTakenText + name};
 }
 
 }  // namespace

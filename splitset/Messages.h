@@ -1,7 +1,11 @@
 #pragma once
 
-// What the join tells the user, in the window and on the command line alike.
+// What the split and the join tell the user, in the window and on the command
+// line alike.
 namespace kolvex {
+
+// Followed directly by the full path of the file that is in the way.
+inline constexpr const char* NameTakenText = "Файл с таким именем уже существует.\r\n";
 
 inline constexpr const char* NoPartsText =
     "В этой папке нет файлов, которые подлежат сборки в один файл";
