@@ -88,7 +88,9 @@ struct Judgement {
   std::string why;  // set when refused
 };
 
-Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedCount) {
+// `byPlace`: the parts are given in number order, as the automatic mode finds them.
+Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedCount,
+                bool byPlace) {
   Judgement judgement;
   auto refuse = [&](const char* why) {
     judgement.inOrder.clear();
@@ -102,12 +104,17 @@ Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedC
   const auto n = static_cast<std::size_t>(count - '0');
   if (expectedCount != 0 && expectedCount != n) return refuse("not as many parts as the count");
   judgement.inOrder.assign(n, nullptr);
-  for (const PartFile* part : named) {
+  for (const PartFile* const& part : named) {
     if (!part->HasHeader()) return refuse("a part is shorter than a header");
     if (part->Tag() != first.Tag()) return refuse("a part carries another set tag");
     if (part->Count() != count) return refuse("a part's count digit is not the first part's");
-    if (part->Number() < '1' || part->Number() > count)
+    if (part->Number() < '1' || part->Number() > count) {
       return refuse("a number digit out of range");
+    }
+    const auto place = static_cast<std::size_t>(&part - named.data());
+    if (byPlace && part->Number() != static_cast<char>('1' + place)) {
+      return refuse("a part's number digit is not its place");
+    }
     const PartFile*& slot = judgement.inOrder[static_cast<std::size_t>(part->Number() - '1')];
     if (slot != nullptr) return refuse("two parts carry one number, or one file is taken twice");
     slot = part;
@@ -116,8 +123,9 @@ Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedC
   if (std::count(judgement.inOrder.begin(), judgement.inOrder.end(), nullptr) != 0) {
     return refuse("a part is missing");
   }
-  if (!SizedAsSplit(judgement.inOrder))
+  if (!SizedAsSplit(judgement.inOrder)) {
     return refuse("the sizes are not those of a finished split");
+  }
   return judgement;
 }
 
@@ -183,19 +191,25 @@ bool MadeOfParts(const std::vector<PartFile>& files, std::string_view output, co
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const kolvex::fuzz::Sandbox sandbox;
+  static const std::string home = std::filesystem::current_path();
   const PartSetInput input = kolvex::fuzz::DecodePartSetInput({data, size});
   if (input.parts.empty()) return 0;
   sandbox.ClearWork();
-  const std::string folder = sandbox.Work() + "/parts/";
-  const std::string out = sandbox.Work() + "/out";
+  const std::string folder = sandbox.Work() + "/parts";
   std::filesystem::create_directory(folder);
+  // Parts named relative to the current folder, as a user in their folder
+  // types them, put the joined file beside them; else it goes to a folder of its own.
+  const std::string out = input.relative ? folder : sandbox.Work() + "/out";
+  const std::string outRelative = input.relative ? "work/parts" : "work/out";
+  const std::string prefix = input.relative ? "" : folder + "/";
   std::filesystem::create_directory(out);
 
   std::vector<PartFile> files;
   for (const PartSetInput::Part& part : input.parts) {
     files.push_back({part.name, part.bytes});
-    kolvex::fuzz::WriteWholeFile(folder + part.name, part.bytes);
-    const std::optional<kolvex::PartHeader> header = kolvex::ReadPartHeader(folder + part.name);
+    kolvex::fuzz::WriteWholeFile(folder + "/" + part.name, part.bytes);
+    const std::optional<kolvex::PartHeader> header =
+        kolvex::ReadPartHeader(folder + "/" + part.name);
     if (header.has_value() != files.back().HasHeader() ||
         (header &&
          std::string(header->begin(), header->end()) != part.bytes.substr(0, kHeaderSize))) {
@@ -210,28 +224,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const PartFile*> named;
   const std::size_t chosen = input.chosen % files.size();
   if (input.manual) {
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
       named.push_back(&files[(chosen + i) % files.size()]);
+    }
     if (input.repeatFirst) named.push_back(named.front());
-    for (const PartFile* part : named) args.names.push_back(folder + part->name);
+    for (const PartFile* part : named) args.names.push_back(prefix + part->name);
     if (input.namedOutput) args.output = "joined.bin";
   } else {
     named.push_back(&files[chosen]);
-    args.names.push_back(folder + files[chosen].name);
+    args.names.push_back(prefix + files[chosen].name);
     if (input.namedOutput) args.names.push_back("joined.bin");
   }
 
-  const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), "work/out");
+  const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), outRelative);
   bool joined = false;
   std::string refusal;
   // The joined file goes to the current folder when the user names none. The
   // fuzzer reads its inputs by relative paths, so the folder is left at once.
-  static const std::string home = std::filesystem::current_path();
   std::filesystem::current_path(out);
   try {
     const int code = kolvex::cli::Join(args);
-    if (code != kolvex::cli::kDone)
+    if (code != kolvex::cli::kDone) {
       Broken("a join nobody stopped ends with code", std::to_string(code));
+    }
     joined = true;
   } catch (const kolvex::cli::Refusal& e) {
     refusal = e.what();
@@ -241,15 +256,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     refusal = e.what();
   }
   std::filesystem::current_path(home);
-  if (kolvex::fuzz::TreeOf(sandbox.Root(), "work/out") != before) {
+  if (kolvex::fuzz::TreeOf(sandbox.Root(), outRelative) != before) {
     Broken("the join changed something outside its output folder");
   }
-  const kolvex::fuzz::Tree output = kolvex::fuzz::TreeOf(out);
+  kolvex::fuzz::Tree output = kolvex::fuzz::TreeOf(out);
+  // Beside the parts, the parts must be as they were and the rest is output.
+  for (const PartFile& part : input.relative ? files : std::vector<PartFile>()) {
+    auto found = output.find(part.name);
+    if (found == output.end() || found->second != "=" + part.bytes) {
+      Broken("the join changed a part", kolvex::fuzz::Shown(part.name));
+    }
+    output.erase(found);
+  }
 
   // What the rules say of this set.
   Judgement judgement;
   if (input.manual) {
-    judgement = Judge(named, named.size());
+    judgement = Judge(named, named.size(), false);
   } else {
     const PartFile& first = *named.front();
     if (!first.HasHeader() || first.Count() < '1' || first.Count() > '7' || first.Number() < '1' ||
@@ -260,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!siblings) {
         judgement.why = "the chosen name does not carry its part digit where the siblings' go";
       } else {
-        judgement = Judge(*siblings, siblings->size());
+        judgement = Judge(*siblings, siblings->size(), true);
       }
     }
     // Where the characters of a name that is not UTF-8 begin is a matter of

@@ -30,8 +30,9 @@ const std::map<char32_t, char>& CodePage() {
     for (int b = 0; b < 256; ++b) {
       const std::string text = kolvex::FromCp1251(std::string(1, static_cast<char>(b)));
       const kolvex::fuzz::Utf8Step step = kolvex::fuzz::NextUtf8(text, 0);
-      if (!step.valid || step.length != text.size())
+      if (!step.valid || step.length != text.size()) {
         Broken("a stored byte decodes to no one character");
+      }
       if (!t.emplace(step.codePoint, static_cast<char>(b)).second) {
         Broken("two stored bytes decode to one character");
       }

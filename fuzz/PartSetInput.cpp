@@ -33,6 +33,7 @@ PartSetInput DecodePartSetInput(std::span<const std::uint8_t> bytes) {
   input.manual = flags & 1;
   input.namedOutput = flags & 2;
   input.repeatFirst = flags & 4;
+  input.relative = flags & 8;
   input.chosen = static_cast<std::uint8_t>(head[1]);
   while (at < bytes.size() && input.parts.size() < kMaxParts) {
     const std::size_t nameLength = bytes[at++];
@@ -53,7 +54,7 @@ PartSetInput DecodePartSetInput(std::span<const std::uint8_t> bytes) {
 std::string EncodePartSetInput(const PartSetInput& input) {
   std::string bytes;
   bytes += static_cast<char>((input.manual ? 1 : 0) | (input.namedOutput ? 2 : 0) |
-                             (input.repeatFirst ? 4 : 0));
+                             (input.repeatFirst ? 4 : 0) | (input.relative ? 8 : 0));
   bytes += static_cast<char>(input.chosen);
   for (const PartSetInput::Part& part : input.parts) {
     bytes += static_cast<char>(part.name.size());

@@ -20,6 +20,8 @@ struct PartSetInput {
   bool namedOutput = false;
   // Manual mode names the first part once more at the end.
   bool repeatFirst = false;
+  // The parts are named by their bare names, from their own folder.
+  bool relative = false;
   // The part picked in automatic mode, modulo the number of parts; in manual
   // mode the list starts there and goes round.
   std::uint8_t chosen = 0;

@@ -44,8 +44,9 @@ Listing ReadOnlyPass(const std::string& archive, std::string_view bytes) {
           static_cast<std::size_t>(record.offset + kolvex::RecordHeaderSize +
                                    static_cast<std::int64_t>(record.header.NameLength()));
       const auto size = static_cast<std::size_t>(record.header.DataSize);
-      if (start + size > bytes.size())
+      if (start + size > bytes.size()) {
         Broken("the reader handed out a record past the archive's end");
+      }
       listed.data = std::string(bytes.substr(start, size));
     }
     if (listed.number != static_cast<std::int64_t>(listing.records.size()) + 1) {
@@ -153,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Expected actual;
   try {
     kolvex::RestoreOutcome outcome = kolvex::RestoreArchive(archive, target, gauge, buffer);
-    if (outcome.status == kolvex::RestoreOutcome::Stopped)
+    if (outcome.status == kolvex::RestoreOutcome::Stopped) {
       Broken("a restore nobody stopped says stopped");
+    }
     if (outcome.status == kolvex::RestoreOutcome::Damaged) {
       if (!outcome.damage) Broken("a damaged restore does not say where");
       actual.stop = Expected::Damaged;

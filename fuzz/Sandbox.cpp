@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 void Broken(std::string_view rule, std::string_view detail) {
   std::fprintf(stderr, "\n*** %.*s\n", static_cast<int>(rule.size()), rule.data());
-  if (!detail.empty())
+  if (!detail.empty()) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
+  }
   std::fflush(stderr);
   std::abort();
 }

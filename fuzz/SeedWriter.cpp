@@ -105,6 +105,9 @@ void WritePartSets(const std::string& scratch, const std::string& seeds) {
         seeds + "/" + std::to_string(c.parts) + "-parts-" + std::to_string(c.size);
     input.chosen = static_cast<std::uint8_t>(c.parts / 2);
     WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartSetInput(input));
+    input.relative = true;
+    WriteWholeFile(stem + "-auto-beside", kolvex::fuzz::EncodePartSetInput(input));
+    input.relative = false;
     input.manual = true;
     input.namedOutput = true;
     WriteWholeFile(stem + "-manual", kolvex::fuzz::EncodePartSetInput(input));
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
   try {
     fs::remove_all(scratch);
     for (const char* target : {"restore", "join", "names", "arguments"}) {
+      fs::remove_all(seeds + "/" + target);
       fs::create_directories(seeds + "/" + target);
     }
     fs::create_directories(scratch);
