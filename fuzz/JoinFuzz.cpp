@@ -130,7 +130,9 @@ Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedC
 }
 
 // Whether a split writes these parts just so: all of them share their first
-// 13 header bytes, none is empty, their data sample to their tag.
+// 13 header bytes, none is empty, their data sample to their tag. An extension
+// holding 0x98, the one byte that stands for a C1 control character, may be
+// refused as well.
 bool AsSplitWritesThem(const std::vector<const PartFile*>& inOrder) {
   if (inOrder.size() < 2) return false;
   std::string source;
@@ -138,6 +140,7 @@ bool AsSplitWritesThem(const std::vector<const PartFile*>& inOrder) {
     if (part->bytes.compare(0, 13, inOrder.front()->bytes, 0, 13) != 0) return false;
     if (part->bytes.size() == kHeaderSize) return false;
     if (!kolvex::fuzz::IsStrictUtf8(part->name)) return false;
+    if (part->ExtensionField().find('\x98') != std::string::npos) return false;
     source += part->Data();
   }
   return source.size() >= 100 && TagOfSource(source) == inOrder.front()->Tag();
@@ -295,13 +298,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool mustJoin =
         judgement.why.empty() && !judgement.inOrder.empty() && AsSplitWritesThem(judgement.inOrder);
     if (mustJoin) {
-      const std::string name = input.namedOutput ? "joined.bin" : "";
-      std::string base = named.front()->name;
-      const std::size_t cut = kolvex::fuzz::StartOfCharFromEnd(base, 6);
-      base = cut == std::string::npos ? "" : base.substr(0, cut);
-      const std::string offered = base + "." + *SafeExtension(*named.front());
-      const bool offeredUsable = offered != "." && offered != ".." && offered.size() <= 200;
-      if (input.namedOutput || offeredUsable) {
+      // The output's name, unless the user names it: the first part's name less
+      // its last six characters, a dot and the extension, in the current folder.
+      std::string name = "joined.bin";
+      if (!input.namedOutput) {
+        const std::string& first = named.front()->name;
+        const std::size_t cut = kolvex::fuzz::StartOfCharFromEnd(first, 6);
+        name = (cut == std::string::npos ? "" : first.substr(0, cut)) + "." +
+               *SafeExtension(*named.front());
+      }
+      const bool free = std::none_of(files.begin(), files.end(),
+                                     [&](const PartFile& f) { return f.name == name; });
+      if (name != "." && name != ".." && name.size() <= 200 && (free || !input.relative)) {
         Broken("a set exactly as a split writes it was refused", refusal);
       }
     }
