@@ -190,11 +190,46 @@ bool MadeOfParts(const std::vector<PartFile>& files, std::string_view output, co
   return false;
 }
 
+// The folder the fuzzer started in: it reads its inputs by relative paths, so
+// a target that enters another folder comes back at once.
+const std::string& Home() {
+  static const std::string home = std::filesystem::current_path();
+  return home;
+}
+
+// `info` on the chosen part writes nothing and shows the stored extension
+// without control characters, which could rewrite a terminal's title.
+void CheckInfo(const kolvex::fuzz::Sandbox& sandbox, const std::string& part,
+               const std::string& folder) {
+  kolvex::cli::Arguments args;
+  args.names = {part};
+  const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root());
+  std::filesystem::current_path(folder);
+  const std::string printed = kolvex::fuzz::PrintedBy([&] {
+    try {
+      kolvex::cli::Info(args);
+    } catch (const kolvex::cli::Refusal&) {
+    } catch (const kolvex::FileError&) {
+    }
+  });
+  std::filesystem::current_path(Home());
+  if (kolvex::fuzz::TreeOf(sandbox.Root()) != before) Broken("info changed a file");
+  const std::string label = "Расширение:";
+  const std::size_t line = printed.find(label);
+  if (line == std::string::npos) return;
+  const std::string extension = printed.substr(line, printed.find('\n', line) - line);
+  if (std::any_of(extension.begin(), extension.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+    Broken("info prints a control character of the stored extension",
+           kolvex::fuzz::Shown(extension));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const kolvex::fuzz::Sandbox sandbox;
-  static const std::string home = std::filesystem::current_path();
+  Home();
   const PartSetInput input = kolvex::fuzz::DecodePartSetInput({data, size});
   if (input.parts.empty()) return 0;
   sandbox.ClearWork();
@@ -239,11 +274,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.namedOutput) args.names.push_back("joined.bin");
   }
 
+  if (!input.manual) CheckInfo(sandbox, args.names.front(), out);
+
   const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), outRelative);
   bool joined = false;
   std::string refusal;
-  // The joined file goes to the current folder when the user names none. The
-  // fuzzer reads its inputs by relative paths, so the folder is left at once.
+  // The joined file goes to the current folder when the user names none.
   std::filesystem::current_path(out);
   try {
     const int code = kolvex::cli::Join(args);
@@ -258,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kolvex::FileError& e) {
     refusal = e.what();
   }
-  std::filesystem::current_path(home);
+  std::filesystem::current_path(Home());
   if (kolvex::fuzz::TreeOf(sandbox.Root(), outRelative) != before) {
     Broken("the join changed something outside its output folder");
   }

@@ -1,5 +1,6 @@
 #include "fuzz/Sandbox.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,6 +41,38 @@ std::string Shown(std::string_view bytes) {
   }
   return shown;
 }
+
+namespace detail {
+
+// Standard output goes to a file without a name for the whole run.
+int CaptureFile() {
+  static const int fd = [] {
+    std::fflush(stdout);
+    const int memory = memfd_create("stdout", 0);
+    if (memory < 0 || dup2(memory, STDOUT_FILENO) < 0) Broken("the fuzzer cannot catch stdout");
+    return memory;
+  }();
+  return fd;
+}
+
+void StartCapture() {
+  std::fflush(stdout);
+  if (ftruncate(CaptureFile(), 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) {
+    Broken("the fuzzer cannot empty its stdout file");
+  }
+}
+
+std::string EndCapture() {
+  std::fflush(stdout);
+  const off_t size = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  std::string printed(static_cast<std::size_t>(size), '\0');
+  if (size < 0 || pread(CaptureFile(), printed.data(), printed.size(), 0) != size) {
+    Broken("the fuzzer cannot read its stdout file");
+  }
+  return printed;
+}
+
+}  // namespace detail
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -38,7 +38,24 @@ class Sandbox {
   std::string root_;
 };
 
+// What the code under test prints on standard output while `run` runs. The
+// fuzzer itself speaks on standard error only.
+template <typename Run>
+std::string PrintedBy(Run run);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+namespace detail {
+void StartCapture();
+std::string EndCapture();
+}  // namespace detail
+
+template <typename Run>
+std::string PrintedBy(Run run) {
+  detail::StartCapture();
+  run();
+  return detail::EndCapture();
+}
 
 }  // namespace kolvex::fuzz
