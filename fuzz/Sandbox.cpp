@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +117,16 @@ Sandbox::Sandbox() {
   const char* tmp = std::getenv("TMPDIR");
   // A memory-backed folder spares the disk the millions of small files a run makes.
   std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp ? tmp : "/tmp";
-  std::string pattern = base + "/kolvex-fuzz-XXXXXX";
+  // A run that crashed left its sandbox; the fuzzer then stops, so a later run clears it.
+  const std::string prefix = "kolvex-fuzz-";
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(base, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const int owner = std::atoi(name.c_str() + prefix.size());
+    if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+  std::string pattern = base + "/" + prefix + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) Broken("the fuzzer cannot make its sandbox", pattern);
   root_ = pattern;
   // Things beside the work folder: any change to them is a write outside it.
