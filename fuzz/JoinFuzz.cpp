@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& first = named.front()->name;
         const std::size_t cut = kolvex::fuzz::StartOfCharFromEnd(first, 6);
         name = (cut == std::string::npos ? "" : first.substr(0, cut)) + "." +
-               *SafeExtension(*named.front());
+               kolvex::FromCp1251(*SafeExtension(*named.front()));
       }
       const bool free = std::none_of(files.begin(), files.end(),
                                      [&](const PartFile& f) { return f.name == name; });
@@ -355,17 +355,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (output.size() != 1 || output.begin()->second.front() != '=') {
     Broken("a join that succeeded did not leave one file in the output folder");
   }
-  const auto& [name, content] = *output.begin();
-  const std::string joinedBytes = content.substr(1);
+  const std::string& name = output.begin()->first;
+  const std::string joinedBytes = output.begin()->second.substr(1);
   if (!judgement.why.empty()) Broken("a join succeeded though", judgement.why);
   const std::optional<std::string> extension = SafeExtension(*named.front());
   if (!extension) Broken("a join succeeded with an extension field that names another place");
-  const std::string suffix = "." + kolvex::FromCp1251(*extension);
-  if (input.namedOutput ? name != "joined.bin"
-                        : name.size() < suffix.size() || name.compare(name.size() - suffix.size(),
-                                                                      suffix.size(), suffix) != 0) {
+  // The extension is the one a part of the set carries, whichever part the join reads it from.
+  std::vector<const PartFile*> carriers = judgement.inOrder;
+  carriers.push_back(named.front());
+  const bool nameRight =
+      input.namedOutput ? name == "joined.bin"
+                        : std::any_of(carriers.begin(), carriers.end(), [&](const PartFile* p) {
+                            const std::optional<std::string> carried = SafeExtension(*p);
+                            return carried && name.ends_with("." + kolvex::FromCp1251(*carried));
+                          });
+  if (!nameRight)
     Broken("the joined file's name is not the one asked for", kolvex::fuzz::Shown(name));
-  }
   if (!judgement.inOrder.empty() ? joinedBytes != DataOf(judgement.inOrder)
                                  : !MadeOfParts(files, joinedBytes, *named.front(), '1')) {
     Broken("the joined file is not its parts' data in number order");
