@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
   // The window speaks Russian and takes no arguments: whatever the command line holds is ignored.
   QApplication app(argc, argv);
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kolvex.Kolvex"));
   UseDesignFonts(kWineFontFolder);
   DesktopSeam seam;
   TForm1 form(seam);
