@@ -50,17 +50,19 @@ void TargetFolder::CloseParent() {
 }
 
 int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
-  std::vector<std::string> parts = PartsOf(name);
-  last = std::move(parts.back());
-  parts.pop_back();
-  if (parts.empty()) return root_;
-  std::string parentName;
-  for (const std::string& part : parts) parentName += (parentName.empty() ? "" : "/") + part;
+  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) {
+    last = name;
+    return root_;
+  }
+  last = name.substr(slash + 1);
+  const std::string_view parentName = name.substr(0, slash);
   if (parent_ >= 0 && parentName == parentName_) return parent_;
   CloseParent();
   int folder = root_;
   std::string reached = path_;
-  for (const std::string& part : parts) {
+  for (const std::string& part : PartsOf(parentName)) {
     reached += "/" + part;
     int next = ::openat(folder, part.c_str(), kFolderFlags);
     const int error = errno;
@@ -69,7 +71,7 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
     folder = next;
   }
   parent_ = folder;
-  parentName_ = std::move(parentName);
+  parentName_ = parentName;
   return parent_;
 }
 
