@@ -69,8 +69,9 @@ std::string RefusedNameText(const std::string& path, NameFault fault) {
            " начинается с буквы и двоеточия, как имя диска, и из архива не восстановится." +
            kRename;
   }
-  if (fault == NameFault::Empty)
+  if (fault == NameFault::Empty) {
     return kRefused + std::string("у папки ") + Quoted(path) + " нет имени.";
+  }
   return kRefused + std::string("имя ") + Quoted(path) + " нельзя сохранить в архиве.";
 }
 
@@ -78,8 +79,8 @@ std::string SameNameText(const std::string& first, const std::string& second,
                          const std::string& name) {
   if (first == second) return kRefused + Quoted(first) + " указан дважды.";
   return kRefused + Quoted(first) + " и " + Quoted(second) + " получили бы в архиве одно имя «" +
-         Shown(name) + "», и при восстановлении одно заменило бы другое. Уберите или " +
-         "переименуйте одно из них.";
+         Shown(name) + "», и при восстановлении второй заменил бы первый. Уберите один из них " +
+         "или переименуйте.";
 }
 
 std::string UnreadableFolderText(const std::string& folder, int error) {
