@@ -1,11 +1,15 @@
 #include <QApplication>
 
 #include "app/Controls.h"
+#include "app/DesignFonts.h"
 #include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
   // The window speaks Russian and takes no arguments: whatever the command line holds is ignored.
   QApplication app(argc, argv);
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kolvex.Kolvex"));
+  UseDesignFonts(kWineFontFolder);
   DesktopSeam seam;
   TForm1 form(seam);
   CentreOnScreen(&form);

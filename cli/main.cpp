@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/Interrupt.h"
+#include "cli/Version.h"
 #include "core/File.h"
 
 namespace {
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     PrintOverview(stdout);
+    return kolvex::cli::kDone;
+  }
+  if (words[0] == "--version") {
+    kolvex::cli::PrintVersion(stdout);
     return kolvex::cli::kDone;
   }
   const Command* command = nullptr;

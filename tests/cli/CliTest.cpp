@@ -1,10 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "archive/PackEngine.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
+#include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,6 +33,10 @@ struct RunOptions {
   std::string cwd;
   // Starts the program with a Ctrl+C already waiting, held back until it listens.
   bool pendingInterrupt = false;
+  // Runs it bound by file permissions, as a user is, though the tests run as root.
+  bool obeyPermissions = false;
+  // Writes past this many bytes fail (EFBIG), as on a full disk; 0: no limit.
+  rlim_t fileSizeLimit = 0;
 };
 
 // Runs the built kolvex-cli with its output caught in files.
@@ -38,6 +49,15 @@ CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = 
     int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (options.obeyPermissions) {
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH);
+    }
+    if (options.fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (options.pendingInterrupt) {
       sigset_t mask;
       sigemptyset(&mask);
@@ -151,6 +171,13 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
 TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   WriteFile(dir / "small", PatternBytes(99));
   WriteFile(Part("taken", 2), "x");
+  WriteFile(dir / "file😀.txt", "smile");
+  kolvex::MakeFolder(dir / "a");
+  kolvex::MakeFolder(dir / "b");
+  WriteFile(dir / "a/notes.txt", "first");
+  WriteFile(dir / "b/notes.txt", "second");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  WriteFile(dir / "twice.aiof", FileRecord("f", "first") + FileRecord("f", "second"));
   ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
   ASSERT_EQ(RunCli({"split", source, dir / "other", "--parts", "3"}).exitCode, 0);
   ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
@@ -183,6 +210,16 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
        1,
        "Файл с таким именем уже существует.\n\rСМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА.\n" + (dir / "a.aiof")},
       {{"pack", dir / "b.aiof", dir / "nothing"}, 1, "Нет такого файла или папки"},
+      {{"pack", dir / "b.aiof", source, dir / "file😀.txt"},
+       1,
+       "«" + dir / "file😀.txt" + "» есть знак «😀» (U+1F600)"},
+      {{"pack", dir / "b.aiof", dir / "a/notes.txt", dir / "b/notes.txt"},
+       1,
+       "«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"},
+      {{"pack", dir / "b.aiof", dir / "pipe"}, 1, "«" + dir / "pipe" + "» — не файл и не папка"},
+      {{"pack", dir / "b.aiof", "/dev/null"}, 1, "«/dev/null» — не файл и не папка"},
+      {{"restore", dir / "twice.aiof", dir / "twice"}, 1, "файл «f» уже был в архиве"},
+      {{"list", dir / "twice.aiof"}, 1, "файл «f» уже был в архиве"},
       {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
       {{"list", dir / "nothing.aiof"}, 1, "Нет такого файла"},
       {{"frobnicate"}, 2, "Неизвестная команда"},
@@ -214,6 +251,44 @@ TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
   EXPECT_EQ(restore.exitCode, 1);
   EXPECT_EQ(ReadFile(dir / "back/a.txt"), "abc");
   EXPECT_FALSE(Exists(dir / "back/film.avi"));
+}
+
+TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
+  kolvex::MakeFolder(dir / "D");
+  kolvex::MakeFolder(dir / "D/locked");
+  WriteFile(dir / "locked.txt", "secret");
+  ::chmod((dir / "D/locked").c_str(), 0);
+  ::chmod((dir / "locked.txt").c_str(), 0);
+  RunOptions asAUser;
+  asAUser.obeyPermissions = true;
+  // The folder is refused before the archive exists; the file when its turn comes.
+  CliRun folder = RunCli({"pack", dir / "d.aiof", dir / "D"}, asAUser);
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_TRUE(Contains(folder.err, "«" + dir / "D/locked" + "»: " + std::strerror(EACCES)))
+      << folder.err;
+  EXPECT_FALSE(Exists(dir / "d.aiof"));
+  CliRun file = RunCli({"pack", dir / "f.aiof", dir / "locked.txt"}, asAUser);
+  EXPECT_EQ(file.exitCode, 1);
+  EXPECT_TRUE(Contains(file.err, dir / "locked.txt")) << file.err;
+  EXPECT_TRUE(Contains(file.err, std::strerror(EACCES))) << file.err;
+
+  RunOptions fullDisk;
+  fullDisk.fileSizeLimit = 100000;
+  CliRun full = RunCli({"pack", dir / "full.aiof", source}, fullDisk);
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_TRUE(Contains(full.err, dir / "full.aiof")) << full.err;
+  EXPECT_EQ(ReadFile(dir / "full.aiof"), FileRecord("film.avi", bytes).substr(0, 100000));
+}
+
+TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
+  kolvex::MakeFolder(dir / "many");
+  for (int i = 0; i < 50; ++i) WriteFile(dir / ("many/f" + std::to_string(i)), "small");
+  CliRun run = RunCli({"pack", dir / "many.aiof", dir / "many", "--quiet"},
+                      {.cwd = "", .pendingInterrupt = true});
+  EXPECT_EQ(run.exitCode, 130);
+  // No file of one block looks at the stop, yet the pack stopped, between records.
+  EXPECT_LT(ReadFile(dir / "many.aiof").size(), 50u * 23);
+  EXPECT_EQ(RunCli({"list", dir / "many.aiof"}).exitCode, 0);
 }
 
 TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
