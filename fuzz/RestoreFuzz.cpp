@@ -88,22 +88,24 @@ struct Expected {
   Tree tree;
 };
 
-Expected Model(const Listing& listing, const std::string& target) {
+// The restore makes each record's path one part at a time below the target, so
+// only a part longer than the system allows (255 bytes) is too long; separators
+// at the end of a name are dropped, as the system drops them for a folder.
+Expected Model(const Listing& listing) {
   Expected expected;
   Tree& tree = expected.tree;
   for (const Listed& record : listing.records) {
     const std::vector<std::string> parts = PartsOf(record.path);
     const std::string key = Joined(parts, parts.size());
     const std::string parent = Joined(parts, parts.size() - 1);
-    bool tooLong = target.size() + 1 + record.path.size() >= 4096;
+    bool tooLong = false;
     for (const std::string& part : parts) tooLong = tooLong || part.size() > 255;
     const bool parentIsFolder = parent.empty() || (tree.count(parent) && tree[parent] == "/");
     bool fails = tooLong || !parentIsFolder;
     if (record.folder) {
       fails = fails || tree.count(key);
     } else {
-      // A file record's name that ends in "/" can only name a folder.
-      fails = fails || record.path.back() == '/' || (tree.count(key) && tree[key] == "/");
+      fails = fails || (tree.count(key) && tree[key] == "/");
       if (!fails && tree.count(key)) {
         expected.stop = Expected::Damaged;
         expected.at = record.number;
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), "work/restored");
 
   const Listing listing = ReadOnlyPass(archive, bytes);
-  const Expected expected = Model(listing, target);
+  const Expected expected = Model(listing);
 
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
