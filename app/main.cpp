@@ -2,10 +2,14 @@
 
 #include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "core/ProcessSetup.h"
 
 int main(int argc, char** argv) {
   // The window speaks Russian and takes no arguments: whatever the command line holds is ignored.
   QApplication app(argc, argv);
+  // After Qt, which takes the user's locale its own way, so that both programs
+  // end up alike.
+  kolvex::SetUpProcess();
   DesktopSeam seam;
   TForm1 form(seam);
   CentreOnScreen(&form);
