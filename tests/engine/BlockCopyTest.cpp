@@ -49,6 +49,22 @@ CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
   return r;
 }
 
+// Copies `count` bytes between two open files; returns the error's text, empty
+// when the copy went through.
+std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t count,
+                      bool kernelCopy = true) {
+  kolvex::CopyBuffer buffer;
+  buffer.kernelCopy = kernelCopy;
+  kolvex::SilentGauge gauge;
+  std::int32_t counter = 0;
+  try {
+    kolvex::BlockCopy(source, target, count, BlockSize, counter, buffer, gauge);
+  } catch (const kolvex::FileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 }  // namespace
 
 TEST(BlockCopy, CopiesEveryCountAtTheBlockBorders) {
@@ -114,16 +130,7 @@ TEST(BlockCopy, AFailedWriteIsAnError) {
   for (bool kernelCopy : {true, false}) {
     auto source = kolvex::File::OpenRead(dir / "src");
     auto target = kolvex::File::Create(dir / "dst");
-    kolvex::CopyBuffer buffer;
-    buffer.kernelCopy = kernelCopy;
-    kolvex::SilentGauge gauge;
-    std::int32_t counter = 0;
-    std::string error;
-    try {
-      kolvex::BlockCopy(source, target, 3 * BlockSize, BlockSize, counter, buffer, gauge);
-    } catch (const kolvex::FileError& e) {
-      error = e.what();
-    }
+    std::string error = CopyError(source, target, 3 * BlockSize, kernelCopy);
     EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
   }
 }
@@ -180,16 +187,7 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     auto source = kolvex::File::OpenRead(src);
     auto target = kolvex::File::Create(dst);
     if (c.sourceUnreadable) fault.MakeUnreadable(source.Descriptor());
-    kolvex::CopyBuffer buffer;
-    kolvex::SilentGauge gauge;
-    std::int32_t counter = 0;
-    std::string error;
-    try {
-      kolvex::BlockCopy(source, target, 4 * BlockSize, BlockSize, counter, buffer, gauge);
-    } catch (const kolvex::FileError& e) {
-      error = e.what();
-    }
-    EXPECT_EQ(error, c.says);
+    EXPECT_EQ(CopyError(source, target, 4 * BlockSize), c.says);
     EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));
   }
 }
