@@ -77,19 +77,19 @@ void RefuseKernelCopy(int error) {
 
 // The child's surroundings before it becomes the program: one locale on every
 // machine, SIGXFSZ as a shell leaves it, and the faults asked for.
-void PrepareChild(const Surroundings& options) {
+void PrepareChild(const Surroundings& surroundings) {
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  if (options.language.empty()) {
+  if (surroundings.language.empty()) {
     ::unsetenv("LANGUAGE");
   } else {
-    ::setenv("LANGUAGE", options.language.c_str(), 1);
+    ::setenv("LANGUAGE", surroundings.language.c_str(), 1);
   }
   ::signal(SIGXFSZ, SIG_DFL);
-  if (options.fileSizeLimit > 0) {
-    rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+  if (surroundings.fileSizeLimit > 0) {
+    rlimit limit{surroundings.fileSizeLimit, surroundings.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
-  if (options.refuseKernelCopy != 0) RefuseKernelCopy(options.refuseKernelCopy);
+  if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
 }
 
 // Runs the built kolvex-cli with its output caught in files.
