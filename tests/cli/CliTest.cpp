@@ -1,16 +1,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,12 +42,64 @@ struct RunOptions {
   bool pendingInterrupt = false;
   // Runs it bound by file permissions, as a user is, though the tests run as root.
   bool obeyPermissions = false;
-  // Writes past this many bytes fail (EFBIG), as on a full disk; 0: no limit.
-  rlim_t fileSizeLimit = 0;
 };
 
+// What the program meets besides its arguments.
+struct Surroundings {
+  // The kernel answers every copy_file_range with this error, as under a
+  // sandbox's filter that does not know the call; 0 leaves the call alone.
+  int refuseKernelCopy = 0;
+  // A file-size limit in bytes, as `ulimit -f` sets it; 0 for none.
+  rlim_t fileSizeLimit = 0;
+  // The language the system's reasons come in (LANGUAGE); English when empty.
+  std::string language;
+};
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#endif
+
+// Installs a seccomp filter that answers copy_file_range with `error`.
+void RefuseKernelCopy(int error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_copy_file_range, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    ::_exit(126);
+  }
+}
+
+// The child's surroundings before it becomes the program: one locale on every
+// machine, SIGXFSZ as a shell leaves it, and the faults asked for.
+void PrepareChild(const Surroundings& surroundings) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  if (surroundings.language.empty()) {
+    ::unsetenv("LANGUAGE");
+  } else {
+    ::setenv("LANGUAGE", surroundings.language.c_str(), 1);
+  }
+  ::signal(SIGXFSZ, SIG_DFL);
+  if (surroundings.fileSizeLimit > 0) {
+    rlimit limit{surroundings.fileSizeLimit, surroundings.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
+}
+
 // Runs the built kolvex-cli with its output caught in files.
-CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {}) {
+CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {},
+              const Surroundings& surroundings = {}) {
   TempDir io;
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -53,11 +112,7 @@ CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = 
       ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
       ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH);
     }
-    if (options.fileSizeLimit > 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    PrepareChild(surroundings);
     if (options.pendingInterrupt) {
       sigset_t mask;
       sigemptyset(&mask);
@@ -272,9 +327,9 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   EXPECT_TRUE(Contains(file.err, dir / "locked.txt")) << file.err;
   EXPECT_TRUE(Contains(file.err, std::strerror(EACCES))) << file.err;
 
-  RunOptions fullDisk;
+  Surroundings fullDisk;
   fullDisk.fileSizeLimit = 100000;
-  CliRun full = RunCli({"pack", dir / "full.aiof", source}, fullDisk);
+  CliRun full = RunCli({"pack", dir / "full.aiof", source}, {}, fullDisk);
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_TRUE(Contains(full.err, dir / "full.aiof")) << full.err;
   EXPECT_EQ(ReadFile(dir / "full.aiof"), FileRecord("film.avi", bytes).substr(0, 100000));
@@ -316,6 +371,59 @@ TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
   CliRun incomplete = RunCli({"info", Part("film", 3)});
   EXPECT_EQ(incomplete.exitCode, 1);
   EXPECT_TRUE(Contains(incomplete.out, Part("film", 2) + " — нет"));
+}
+
+TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
+  std::string tree = dir / "tree";
+  kolvex::MakeFolder(tree);
+  WriteFile(tree + "/a.bin", PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  // A sandbox's filter (EPERM), network file systems (EACCES, ENOENT, ETXTBSY),
+  // old kernels and other file systems.
+  for (int error : {EPERM, EACCES, ETXTBSY, ENOENT, ENOSYS, EXDEV, EINVAL, EOPNOTSUPP}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempDir out;
+    Surroundings refused;
+    refused.refuseKernelCopy = error;
+    CliRun split = RunCli({"split", source, out / "p", "--parts", "3"}, {}, refused);
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    CliRun join = RunCli({"join", kolvex::PartFileName(out / "p", 2), out / "joined"}, {}, refused);
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(ReadFile(out / "joined"), bytes);
+    CliRun pack = RunCli({"pack", out / "a.aiof", tree, source}, {}, refused);
+    ASSERT_EQ(pack.exitCode, 0) << pack.err;
+    CliRun restore = RunCli({"restore", out / "a.aiof", out / "back"}, {}, refused);
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(ReadFile(out / "back/film.avi"), bytes);
+    EXPECT_EQ(ReadFile(out / "back/tree/a.bin"), PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  }
+}
+
+TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--cut", "1000"}).exitCode, 0);
+  const std::string part2 = ReadFile(Part("set", 2));
+  const rlim_t limit = 100000;
+  struct Case {
+    bool split;
+    int refuseKernelCopy;  // the kernel's copy, or the buffer's short write
+    std::string language;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{true, 0, "ru", "Файл слишком велик"}, Case{true, EPERM, "", "File too large"},
+        Case{false, 0, "", "File too large"}, Case{false, EPERM, "ru", "Файл слишком велик"}}) {
+    SCOPED_TRACE(std::string(c.split ? "split" : "join") + (c.refuseKernelCopy ? " buffer" : ""));
+    TempDir out;
+    const Surroundings limited{c.refuseKernelCopy, limit, c.language};
+    CliRun run = c.split ? RunCli({"split", source, out / "p", "--cut", "1000"}, {}, limited)
+                         : RunCli({"join", Part("set", 1), out / "joined"}, {}, limited);
+    // Ended by the program with its message, not by SIGXFSZ.
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string written = c.split ? kolvex::PartFileName(out / "p", 2) : out / "joined";
+    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n");
+    // What went out before the failure stays, and nothing more.
+    const std::string whole = c.split ? part2 : bytes;
+    EXPECT_EQ(ReadFile(written), whole.substr(0, limit));
+  }
 }
 
 TEST(CliHelp, EveryCommandExplainsItself) {
