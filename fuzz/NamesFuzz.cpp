@@ -60,15 +60,25 @@ std::string StrictEncoding(std::string_view text) {
   return bytes;
 }
 
+// Strict UTF-8 whose every character the code page holds.
+bool HeldByCodePage(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const kolvex::fuzz::Utf8Step step = kolvex::fuzz::NextUtf8(text, at);
+    if (!step.valid || !CodePage().count(step.codePoint)) return false;
+    at += step.length;
+  }
+  return true;
+}
+
 // A name anybody may give a file: strict UTF-8 of printable characters the
 // code page holds, none that Windows keeps out of names.
 bool PlainName(std::string_view name) {
-  if (!kolvex::fuzz::IsStrictUtf8(name)) return false;
+  if (!HeldByCodePage(name)) return false;
   for (std::size_t at = 0; at < name.size();) {
     const kolvex::fuzz::Utf8Step step = kolvex::fuzz::NextUtf8(name, at);
     at += step.length;
     const char32_t c = step.codePoint;
-    if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || !CodePage().count(c)) return false;
+    if (c < 0x20 || (c >= 0x7F && c <= 0xA0)) return false;
     if (std::u32string_view(U"\\/:*?\"<>|").find(c) != std::u32string_view::npos) return false;
   }
   return name != "." && name != "..";
@@ -110,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Broken("text that is not strict UTF-8 was decoded to characters",
            "input: " + Shown(input) + "\nprogram: " + Shown(kolvex::FromCp1251(encoded)) +
                "\nstrict:  " + Shown(kolvex::FromCp1251(StrictEncoding(input))));
+  }
+  // The exact conversion the pack uses: all of the text or a miss, never a '?'.
+  const kolvex::Cp1251Text exact = kolvex::ToCp1251Exact(input);
+  if (exact.miss ? HeldByCodePage(input) : kolvex::FromCp1251(exact.bytes) != input) {
+    Broken(exact.miss ? "the exact conversion missed text the code page holds"
+                      : "the exact conversion gave bytes that do not come back",
+           Shown(input));
   }
 
   // A file of that name, as a dropped item and inside a dropped folder.
