@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <filesystem>
 
@@ -84,6 +85,13 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
     QRect screen = dialog.screen()->availableGeometry();
     EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 1);
     EXPECT_TRUE(dialog.Memo1->isReadOnly());
+    // The horizontal scroll bar only, however many lines it holds.
+    const QString held = dialog.Memo1->toPlainText();
+    dialog.Memo1->setPlainText(QString("line\n").repeated(40));
+    QTest::qWait(0);
+    EXPECT_TRUE(dialog.Memo1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(dialog.Memo1->verticalScrollBar()->isVisible());
+    dialog.Memo1->setPlainText(held);
     EXPECT_EQ(dialog.Panel1->text(), "Добавить");
     EXPECT_EQ(dialog.Panel2->text(), "Выполнить");
     EXPECT_EQ(dialog.Panel3->text(), "Прекратить");

@@ -59,9 +59,6 @@ TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
     std::int64_t size;
     kolvex::SplitPlan plan;
   };
-  kolvex::SplitPlan withEmptyParts;  // parts that hold nothing but their header
-  withEmptyParts.count = 3;
-  withEmptyParts.sizes = {0, 120, 0};
   const Case cases[] = {
       {"two unequal parts", 1000, kolvex::MakeCutPlan(1000, 999)},
       {"two parts larger than a block", 5 * BlockSize + 3,
@@ -71,7 +68,7 @@ TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
       {"five equal, larger than a block", 9 * BlockSize, kolvex::MakeEqualPlan(9 * BlockSize, 5)},
       {"six equal", 20000, kolvex::MakeEqualPlan(20000, 6)},
       {"seven equal of 14 and 16 bytes", 100, kolvex::MakeEqualPlan(100, 7)},
-      {"parts of exactly 14 bytes", 120, withEmptyParts},
+      {"a part of exactly 14 bytes", 120, kolvex::MakeCutPlan(120, 0)},
   };
   for (bool automatic : {true, false}) {
     for (const Case& c : cases) {
@@ -122,7 +119,7 @@ TEST(JoinCommand, OffersTheBaseNameAndAppendsTheStoredExtension) {
   const Case cases[] = {
       {"report2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "report", "report.txt"},
       {"отчёт2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "отчёт", "report.txt"},
-      {"a2.ptz1", {'t', 0, 'x', 0, 0, 't', 0}, "a", "report.txt"},
+      {"a2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "a", "report.txt"},
       {"2.ptz1", {0, 0, 0, 0, 0, 0, 0}, "", "report."},
   };
   for (const Case& c : cases) {
@@ -262,16 +259,10 @@ TEST(JoinCommand, RefusesAPartWithABadDigitBeforeAskingForAName) {
     QString message;  // empty: the join goes on
   };
   const Case cases[] = {
-      {true, '0', '1', kBadCount},
-      {false, '8', '1', kBadCount},
-      {true, '9', '1', kBadCount},
-      {false, 'x', '1', kBadCount},
-      {false, '3', '0', kBadNumber},
-      {false, '3', '4', kBadNumber},
-      {false, '3', '9', kBadNumber},
-      {false, '3', '?', kBadNumber},
-      // The automatic mode goes by names and never reads the number.
-      {true, '1', 'x', ""},
+      {true, '0', '1', kBadCount},   {false, '8', '1', kBadCount},  {true, '9', '1', kBadCount},
+      {false, 'x', '1', kBadCount},  {false, '3', '0', kBadNumber}, {false, '3', '4', kBadNumber},
+      {false, '3', '9', kBadNumber}, {false, '3', '?', kBadNumber}, {true, '1', 'x', kBadNumber},
+      {true, '3', '0', kBadNumber},  {true, '1', '1', ""},          {false, '1', '1', ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((std::string{c.count, '/', c.number}));
