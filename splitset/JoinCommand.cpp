@@ -30,8 +30,8 @@ QString FaultMessage(kolvex::PartFault fault, const std::string& path) {
 }
 
 // Judges the set before the joined file exists. A part of another set is left to
-// the join itself, which meets it as it copies and deals with the output as it
-// always has.
+// the join itself, which meets it as it copies and keeps or deletes the output
+// as it does for any foreign part.
 bool SetAccepted(TForm1& form, const kolvex::JoinState& state, const kolvex::PartHeader& first) {
   std::optional<kolvex::SetProblem> problem =
       kolvex::JudgeSet(std::span(state.PartPaths.data(), state.PartCount), first);

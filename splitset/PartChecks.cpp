@@ -11,13 +11,12 @@ namespace kolvex {
 
 namespace {
 
-// Where the split puts a part's digit: in front of ".ptz1".
-constexpr std::size_t kDigitFromEnd = 6;
-
+// Whether the file name (not a folder above it) holds `digit` where the split
+// puts the part digit.
 bool NameCarriesNumber(std::string_view path, std::uint8_t digit) {
   std::string name = FileNameOf(path);
-  if (CharCount(name) < kDigitFromEnd) return false;
-  return ReplaceCharFromEnd(name, kDigitFromEnd, static_cast<char>(digit)) == name;
+  if (CharCount(name) < PartDigitFromEnd) return false;
+  return ReplaceCharFromEnd(name, PartDigitFromEnd, static_cast<char>(digit)) == name;
 }
 
 }  // namespace

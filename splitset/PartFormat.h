@@ -38,6 +38,9 @@ SplitPlan MakeEqualPlan(std::int64_t size, int parts);
 
 // Base name, the digit of k, ".ptz1".
 std::string PartFileName(std::string_view base, int k);
+// So the part's digit is this many characters from the end of its name, and only
+// the digit and ".ptz1" follow the base.
+inline constexpr std::size_t PartDigitFromEnd = 6;
 
 // The extension of a file name (UTF-8) in Windows-1251, cut to the field's 7 bytes.
 ExtensionField MakeExtensionField(std::string_view fileName);
