@@ -10,6 +10,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
 #include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 
 namespace {
 
@@ -20,6 +21,26 @@ bool OutputNameTaken(TForm1& form, const kolvex::JoinState& state) {
   form.Seam().ShowMessage(&form,
                           QString::fromUtf8(kolvex::NameTakenText) + ShownPath(state.OutputPath));
   return true;
+}
+
+QString FaultMessage(kolvex::PartFault fault, const std::string& path) {
+  QString text = QString::fromUtf8(kolvex::FaultText(fault));
+  if (!path.empty()) text += QStringLiteral("\r\n") + ShownPath(path);
+  return text;
+}
+
+// Judges the set before the joined file exists. A part of another set is left to
+// the join itself, which meets it as it copies and keeps or deletes the output
+// as it does for any foreign part.
+bool SetAccepted(TForm1& form, const kolvex::JoinState& state, const kolvex::PartHeader& first) {
+  std::optional<kolvex::SetProblem> problem =
+      kolvex::JudgeSet(std::span(state.PartPaths.data(), state.PartCount), first);
+  if (!problem || problem->fault == kolvex::PartFault::Foreign ||
+      problem->fault == kolvex::PartFault::NoHeader) {
+    return true;
+  }
+  form.Seam().ShowMessage(&form, FaultMessage(problem->fault, problem->path));
+  return false;
 }
 
 void RunJoinParts(TForm1& form, const kolvex::JoinState& state) {
@@ -35,17 +56,21 @@ void RunJoinParts(TForm1& form, const kolvex::JoinState& state) {
   }
 }
 
-void JoinAutomatically(TForm1& form, kolvex::JoinState& state, const std::string& chosen) {
+void JoinAutomatically(TForm1& form, kolvex::JoinState& state, const std::string& chosen,
+                       const kolvex::PartHeader& header) {
   std::optional<std::vector<std::string>> parts = kolvex::FindSiblingParts(chosen, state.PartCount);
   if (!parts) {
     form.Seam().ShowMessage(&form, kNoPartsText);
     return;
   }
   std::copy(parts->begin(), parts->end(), state.PartPaths.begin());
+  if (!SetAccepted(form, state, header)) return;
   RunJoinParts(form, state);
 }
 
-void JoinByHand(TForm1& form, kolvex::JoinState& state, const std::string& chosen, int number) {
+void JoinByHand(TForm1& form, kolvex::JoinState& state, const std::string& chosen,
+                const kolvex::PartHeader& header) {
+  const int number = *kolvex::PartNumberOf(header, state.PartCount);
   state.LastNumber = static_cast<std::uint8_t>(number);
   state.MemoText.clear();
   state.Record(number, chosen);
@@ -64,6 +89,7 @@ void JoinByHand(TForm1& form, kolvex::JoinState& state, const std::string& chose
   }
   // The user had time to make a file of that name while the dialog was open.
   if (OutputNameTaken(form, state)) return;
+  if (!SetAccepted(form, state, header)) return;
   RunJoinParts(form, state);
 }
 
@@ -90,15 +116,13 @@ void JoinCommand(TForm1& form) {
     seam.ShowMessage(&form, kNoPartsText);
     return;
   }
-  std::optional<int> count = kolvex::PartCountOf(*header);
-  if (!count) {
-    seam.ShowMessage(&form, QString::fromUtf8(kolvex::BadPartCountText));
-    return;
-  }
-  // Only the manual mode reads the part's own number; the automatic one goes by names.
-  std::optional<int> number = kolvex::PartNumberOf(*header, *count);
-  if (!automatic && !number) {
-    seam.ShowMessage(&form, QString::fromUtf8(kolvex::BadPartNumberText));
+  // Its extension names the output, so it is judged before the save dialog.
+  if (std::optional<kolvex::PartFault> fault = kolvex::CheckFirstPart(chosen, *header, automatic)) {
+    QString text = FaultMessage(*fault, {});
+    if (*fault == kolvex::PartFault::Renamed) {
+      text += QStringLiteral("\r\n") + QString::fromUtf8(kolvex::RenamedPartWindowHint);
+    }
+    seam.ShowMessage(&form, text);
     return;
   }
 
@@ -107,11 +131,11 @@ void JoinCommand(TForm1& form) {
   state.OutputPath = kolvex::JoinedFilePath(LocalPath(form.SaveDialog1.fileName), *header);
   if (OutputNameTaken(form, state)) return;
   state.ExpectedTag = kolvex::TagOf(*header);
-  state.PartCount = static_cast<std::uint8_t>(*count);
+  state.PartCount = static_cast<std::uint8_t>(*kolvex::PartCountOf(*header));
 
   if (automatic) {
-    JoinAutomatically(form, state, chosen);
+    JoinAutomatically(form, state, chosen, *header);
   } else {
-    JoinByHand(form, state, chosen, *number);
+    JoinByHand(form, state, chosen, *header);
   }
 }
