@@ -214,10 +214,16 @@ void CheckInfo(const kolvex::fuzz::Sandbox& sandbox, const std::string& part,
   });
   std::filesystem::current_path(Home());
   if (kolvex::fuzz::TreeOf(sandbox.Root()) != before) Broken("info changed a file");
-  const std::string label = "Расширение:";
-  const std::size_t line = printed.find(label);
-  if (line == std::string::npos) return;
-  const std::string extension = printed.substr(line, printed.find('\n', line) - line);
+  // The lines are the part's path, the set tag in hex, then the extension up to
+  // the count's line; the path may hold anything, so it is skipped by its length.
+  const std::string head = "Часть:          " + part + "\n";
+  const std::string label = "\nРасширение:";
+  if (printed.compare(0, head.size(), head) != 0) return;
+  const std::size_t line = printed.find('\n', head.size());
+  if (line == std::string::npos || printed.compare(line, label.size(), label) != 0) return;
+  const std::size_t end = printed.find("\nЧисло частей:", line + label.size());
+  if (end == std::string::npos) return;
+  const std::string extension = printed.substr(line + 1, end - line - 1);
   if (std::any_of(extension.begin(), extension.end(),
                   [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
     Broken("info prints a control character of the stored extension",
