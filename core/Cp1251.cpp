@@ -93,6 +93,11 @@ std::optional<char32_t> DecodeUtf8At(std::string_view s, std::size_t& pos) {
 Cp1251Text ToCp1251Exact(std::string_view utf8) {
   Cp1251Text text;
   text.bytes.reserve(utf8.size());
+  text.miss = AppendCp1251Exact(text.bytes, utf8);
+  return text;
+}
+
+std::optional<Cp1251Miss> AppendCp1251Exact(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t start = pos;
     const std::optional<char32_t> cp = DecodeUtf8At(utf8, pos);
@@ -102,12 +107,11 @@ Cp1251Text ToCp1251Exact(std::string_view utf8) {
       for (std::size_t next = pos; !cp && next < utf8.size() && !DecodeUtf8At(utf8, next);) {
         pos = next;
       }
-      text.miss = Cp1251Miss{start, pos - start, cp};
-      return text;
+      return Cp1251Miss{start, pos - start, cp};
     }
-    text.bytes += *byte;
+    out += *byte;
   }
-  return text;
+  return std::nullopt;
 }
 
 std::string ToCp1251(std::string_view utf8) {
@@ -123,8 +127,20 @@ std::string ToCp1251(std::string_view utf8) {
 std::string FromCp1251(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char b : bytes) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(b)));
+  AppendFromCp1251(out, bytes);
   return out;
+}
+
+void AppendFromCp1251(std::string& out, std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    // Names are mostly ASCII, which goes over as it is, a run at a time.
+    std::size_t run = at;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    out.append(bytes.substr(at, run - at));
+    if (run == bytes.size()) break;
+    AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[run])));
+    at = run + 1;
+  }
 }
 
 }  // namespace kolvex
