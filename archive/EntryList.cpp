@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FolderChain.h"
 #include "archive/ItemList.h"
 #include "archive/PackRefusals.h"
 
@@ -53,22 +54,6 @@ ListedKind KindOf(unsigned char type) {
   }
 }
 
-// An open folder, closed on every way out.
-class OpenFolder {
- public:
-  explicit OpenFolder(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~OpenFolder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Builds the entry list; stops at the first path that cannot be packed as it is.
 class Lister {
  public:
@@ -103,15 +88,16 @@ class Lister {
     std::vector<std::uint64_t> stack;
     stack.reserve(100);
     std::uint64_t current = list_.entries.size() - 1;
+    FolderChain chain(O_RDONLY);
     for (;;) {
       const std::string path = list_.Path(current);
       const std::string name = list_.Name(current);
-      OpenFolder folder(path);
-      if (folder.Fd() < 0) return Refuse(UnreadableFolderText(path, errno));
-      FolderListing listing = listFolder_(folder.Fd(), path);
+      const int folder = chain.Open(list_, current);
+      if (folder < 0) return Refuse(UnreadableFolderText(path, errno));
+      FolderListing listing = listFolder_(folder, path);
       if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
       for (const ListedName& found : listing.names) {
-        Probe seen = Look(folder.Fd(), path, found);
+        Probe seen = Look(folder, path, found);
         if (seen.kind == Probe::Nothing || seen.kind == Probe::Other) continue;
         if (!AddInside(current, path, name, found.name, seen)) return false;
         if (seen.kind == Probe::Folder && listed.insert(seen.id).second) {
@@ -228,27 +214,24 @@ std::string EntryList::Path(std::size_t index) const {
 
 FolderListing ListFolder(int folder, const std::string&) {
   FolderListing listing;
-  // The listing takes a descriptor of its own and closes it; the caller's stays open.
-  const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
-  if (dir == nullptr) {
-    listing.error = errno;
-    if (own >= 0) ::close(own);
-    return listing;
-  }
+  alignas(dirent64) char buffer[32768];
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
+    const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
       listing.error = errno;
-      break;
+      return listing;
     }
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..")
-      listing.names.push_back({std::string(name), KindOf(entry->d_type)});
+    if (got == 0) return listing;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") {
+        listing.names.push_back({std::string(name), KindOf(entry->d_type)});
+      }
+    }
   }
-  ::closedir(dir);
-  return listing;
 }
 
 EntryList BuildEntryList(const std::vector<std::string>& items, const FolderLister& lister,

@@ -42,7 +42,8 @@ struct FolderListing {
   std::vector<ListedName> names;
   int error = 0;
 };
-// Lists the open folder `folder`, whose path is `path`; the folder stays open.
+// Lists the folder `folder`, open for reading and not read before, whose path
+// is `path`; the folder stays open.
 using FolderLister = std::function<FolderListing(int folder, const std::string& path)>;
 FolderListing ListFolder(int folder, const std::string& path);
 

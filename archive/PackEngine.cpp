@@ -1,13 +1,13 @@
 #include "archive/PackEngine.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FolderChain.h"
 #include "core/Cp1251.h"
 #include "core/File.h"
 #include "core/Text.h"
@@ -79,52 +79,42 @@ namespace {
 // folder rather than from the root. A folder's entries come together.
 class FolderInHand {
  public:
-  FolderInHand() = default;
-  ~FolderInHand() { Close(); }
-  FolderInHand(const FolderInHand&) = delete;
-  FolderInHand& operator=(const FolderInHand&) = delete;
-
   // `name` is empty for the items, which are opened by their own paths.
   const std::string& Name() const { return name_; }
 
   void MoveTo(const EntryList& list, const PackEntry& entry) {
     if (entry.dropped) {
-      Close();
       name_.clear();
       return;
     }
     if (entry.holder == holder_ && !name_.empty()) return;
-    Close();
     holder_ = entry.holder;
     name_ = list.Name(holder_);
     path_ = list.Path(holder_);
+    fd_ = -1;
   }
 
   File OpenFile(const EntryList& list, const PackEntry& entry) {
+    if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
     own_.clear();
     AppendFromCp1251(own_, list.OwnName(entry));
-    if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
     std::string path = path_ + "/" + own_;
     if (fd_ < 0) {
-      // The folder is opened as its files are: by path, links followed.
-      fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (fd_ < 0)
+      fd_ = chain_.Open(list, holder_);
+      if (fd_ < 0) {
         throw FileError("Не удалось открыть файл \"" + path + "\": " + std::strerror(errno));
+      }
     }
     return File::OpenReadIn(fd_, own_, std::move(path));
   }
 
  private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
   std::uint64_t holder_ = 0;
   std::string name_;
   std::string path_;
   std::string own_;
-  int fd_ = -1;
+  FolderChain chain_{O_PATH};
+  int fd_ = -1;  // held by the chain
 };
 
 }  // namespace

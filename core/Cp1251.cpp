@@ -1,7 +1,9 @@
 #include "core/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace kolvex {
@@ -126,21 +128,35 @@ std::string ToCp1251(std::string_view utf8) {
 
 std::string FromCp1251(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
   AppendFromCp1251(out, bytes);
   return out;
 }
 
 void AppendFromCp1251(std::string& out, std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    // Names are mostly ASCII, which goes over as it is, a run at a time.
-    std::size_t run = at;
-    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
-    out.append(bytes.substr(at, run - at));
-    if (run == bytes.size()) break;
-    AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[run])));
-    at = run + 1;
+  // Every byte's UTF-8, worked out once: names are turned back a million at a time.
+  struct Utf8Of {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+  };
+  static const Utf8Of table = [] {
+    Utf8Of made;
+    for (int b = 0; b < 256; ++b) {
+      std::string one;
+      AppendUtf8(one, CodePointOf(static_cast<unsigned char>(b)));
+      made.length[b] = static_cast<std::uint8_t>(one.size());
+      std::copy(one.begin(), one.end(), made.bytes[b].begin());
+    }
+    return made;
+  }();
+  const std::size_t start = out.size();
+  out.resize(start + 3 * bytes.size());
+  char* at = out.data() + start;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    std::memcpy(at, table.bytes[b].data(), 3);
+    at += table.length[b];
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 }  // namespace kolvex

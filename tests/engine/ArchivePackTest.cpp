@@ -13,6 +13,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/PackEngine.h"
+#include "archive/RestoreEngine.h"
 #include "support/ArchiveRecords.h"
 #include "support/FileSizeLimit.h"
 #include "support/ObeyPermissions.h"
@@ -147,6 +148,32 @@ TEST(ArchivePack, SmallFilesAroundALargeOneKeepTheirPlaceByteForByte) {
   kolvex::SilentGauge gauge;
   EXPECT_FALSE(Pack({dir / "T"}, dir / "t.aiof", gauge));
   EXPECT_EQ(ReadFile(dir / "t.aiof"), expected);
+}
+
+TEST(ArchivePack, FoldersOfOneNameAndADeepBranchComeBackWhole) {
+  TempDir dir;
+  // Folders of one name below different ones, and a branch deeper than the
+  // folders a pack holds open, each with a file of its own; the files' sizes
+  // left to be looked at as they are read.
+  std::vector<std::string> folders = {"T/a", "T/a/x", "T/b", "T/b/x", "T/a/x/x"};
+  std::string deep = "T/deep";
+  for (int level = 0; level < 40; ++level) {
+    folders.push_back(deep);
+    deep += "/x";
+  }
+  for (const std::string& folder : folders) {
+    std::filesystem::create_directories(dir / folder);
+    WriteFile(dir / (folder + "/f"), "in " + folder);
+  }
+  kolvex::EntryList list =
+      kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer));
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
+            kolvex::RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
 }
 
 TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
