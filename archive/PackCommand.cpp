@@ -46,7 +46,9 @@ void PackCommand(TForm1& form) {
 
   // The whole tree is listed and every name checked before the archive exists;
   // a refusal leaves the list as it was, to be corrected.
-  kolvex::EntryList list = kolvex::BuildEntryList(ListedItems(form));
+  // The window's gauge is scaled per file and needs no total.
+  kolvex::EntryList list =
+      kolvex::BuildEntryList(ListedItems(form), kolvex::ListFolder, kolvex::ListedSizes::Skipped);
   if (!list.refusal.empty()) {
     seam.ShowMessage(&form, QString::fromStdString(list.refusal));
     return;
@@ -57,6 +59,6 @@ void PackCommand(TForm1& form) {
 
   ProgressFrame frame(form);
   kolvex::CopyBuffer buffer;
-  const bool stopped = kolvex::WriteArchive(list.entries, archivePath, frame, buffer);
+  const bool stopped = kolvex::WriteArchive(list, archivePath, frame, buffer);
   frame.End(stopped);
 }

@@ -20,9 +20,9 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-std::int64_t DataBytes(const std::vector<PackEntry>& entries) {
+std::int64_t DataBytes(const EntryList& list) {
   std::int64_t total = 0;
-  for (const PackEntry& entry : entries) total += entry.listedSize;
+  for (const PackEntry& entry : list.entries) total += entry.listedSize;
   return total;
 }
 
@@ -47,16 +47,17 @@ int Pack(const Arguments& args) {
   // The window writes its list from the last item dropped; here the records
   // follow the order the items were given in.
   std::reverse(items.begin(), items.end());
-  EntryList list = BuildEntryList(items);
+  // Without a progress bar no total is needed, and files go unlooked at until they are read.
+  EntryList list =
+      BuildEntryList(items, ListFolder, args.quiet ? ListedSizes::Skipped : ListedSizes::Taken);
   if (!list.refusal.empty()) throw Refusal(list.refusal);
 
-  TerminalProgress progress(DataBytes(list.entries), args.quiet);
+  TerminalProgress progress(DataBytes(list), args.quiet);
   CopyBuffer buffer;
   // Ctrl+C is looked at before every record too: a tree of small files, whose
   // copies never look, stops after a whole record.
-  return WriteArchive(list.entries, archive, progress, buffer, StopLooks::AlsoBetweenRecords)
-             ? kStopped
-             : kDone;
+  return WriteArchive(list, archive, progress, buffer, StopLooks::AlsoBetweenRecords) ? kStopped
+                                                                                      : kDone;
 }
 
 }  // namespace kolvex::cli
