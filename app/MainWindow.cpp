@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/Controls.h"
 #include "app/HelpWindow.h"
+#include "core/ui/Controls.h"
 
 namespace {
 
@@ -171,6 +171,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   commandLayout_.Apply(size());
   itemListLayout_.Apply(size());
+}
+
+ProgressSurface TForm1::Progress() {
+  return {Gauge1, Label6, Label2, [this] { return closePending_; }};
 }
 
 void TForm1::RunCommand(const std::function<void()>& command) {

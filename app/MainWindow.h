@@ -4,8 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/Anchoring.h"
-#include "app/UserSeam.h"
+#include "core/ui/Anchoring.h"
+#include "core/ui/ProgressFrame.h"
+#include "core/ui/UserSeam.h"
 
 class ClickLabel;
 class ButtonPanel;
@@ -26,10 +27,9 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   UserSeam& Seam() { return seam_; }
-  // True while a command runs; clicks that would start another one do nothing.
-  bool Busy() const { return busy_; }
-  // The user asked to close the window while a copy runs: the copy stops as with Ctrl.
-  bool StopRequested() const { return closePending_; }
+  // The controls a long operation shows itself on; a close asked for while a
+  // copy runs stops it as Ctrl does.
+  ProgressSurface Progress();
 
   // Command panel.
   QWidget* Panel1a;

@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "splitset/SplitDialog.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/SplitDialog.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "core/ui/Controls.h"
 #include "support/Drop.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"

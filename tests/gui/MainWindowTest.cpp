@@ -9,9 +9,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
-#include "app/Controls.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "core/ui/Controls.h"
 #include "support/Modal.h"
 #include "support/ScriptedSeam.h"
 

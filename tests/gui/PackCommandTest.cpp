@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "archive/RestoreEngine.h"
+#include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
 #include "support/ScriptedSeam.h"

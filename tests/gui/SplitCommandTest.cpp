@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
-#include "splitset/SplitDialog.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/SplitDialog.h"
 #include "support/FileSizeLimit.h"
 #include "support/Modal.h"
 #include "support/QStringPrint.h"

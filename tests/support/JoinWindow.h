@@ -6,9 +6,9 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "splitset/CollectPartsDialog.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/CollectPartsDialog.h"
 #include "support/Modal.h"
 #include "support/ScriptedSeam.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/UserSeam.h"
+#include "core/ui/UserSeam.h"
 
 // Answers the commands' questions from a script and remembers what was asked.
 class ScriptedSeam : public UserSeam {

@@ -2,11 +2,11 @@
 #include <QLabel>
 
 #include "app/MainWindow.h"
-#include "app/Paths.h"
-#include "app/ProgressFrame.h"
 #include "archive/RestoreEngine.h"
 #include "core/File.h"
 #include "core/Text.h"
+#include "core/ui/Paths.h"
+#include "core/ui/ProgressFrame.h"
 
 void RestoreCommand(TForm1& form) {
   UserSeam& seam = form.Seam();
@@ -29,7 +29,7 @@ void RestoreCommand(TForm1& form) {
   }
   kolvex::MakeFolder(target.folder);
 
-  ProgressFrame frame(form);
+  ProgressFrame frame(form.Progress(), form.Seam());
   kolvex::CopyBuffer buffer;
   const kolvex::RestoreOutcome outcome =
       kolvex::RestoreArchive(archivePath, target.folder, frame, buffer);

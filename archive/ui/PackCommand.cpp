@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "app/Paths.h"
-#include "app/ProgressFrame.h"
 #include "archive/PackEngine.h"
+#include "core/ui/Paths.h"
+#include "core/ui/ProgressFrame.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void PackCommand(TForm1& form) {
   form.Panel1a->show();
   form.Panel1b->hide();
 
-  ProgressFrame frame(form);
+  ProgressFrame frame(form.Progress(), form.Seam());
   kolvex::CopyBuffer buffer;
   const bool stopped = kolvex::WriteArchive(list.entries, archivePath, frame, buffer);
   frame.End(stopped);

@@ -2,10 +2,10 @@
 #include <QLabel>
 
 #include "app/MainWindow.h"
-#include "app/Paths.h"
-#include "app/ProgressFrame.h"
-#include "splitset/SplitDialog.h"
+#include "core/ui/Paths.h"
+#include "core/ui/ProgressFrame.h"
 #include "splitset/SplitEngine.h"
+#include "splitset/ui/SplitDialog.h"
 
 void SplitCommand(TForm1& form) {
   UserSeam& seam = form.Seam();
@@ -41,7 +41,7 @@ void SplitCommand(TForm1& form) {
   }
 
   kolvex::CopyBuffer buffer;
-  ProgressFrame frame(form);
+  ProgressFrame frame(form.Progress(), form.Seam());
   bool stopped = kolvex::WriteParts(source, base, state.plan, frame, buffer);
   frame.End(stopped);
 }

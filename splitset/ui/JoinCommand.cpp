@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "app/MainWindow.h"
-#include "app/Paths.h"
-#include "app/ProgressFrame.h"
-#include "splitset/CollectPartsDialog.h"
+#include "core/ui/Paths.h"
+#include "core/ui/ProgressFrame.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
 #include "splitset/Messages.h"
+#include "splitset/ui/CollectPartsDialog.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool OutputNameTaken(TForm1& form, const kolvex::JoinState& state) {
 
 void RunJoinParts(TForm1& form, const kolvex::JoinState& state) {
   kolvex::CopyBuffer buffer;
-  ProgressFrame frame(form);
+  ProgressFrame frame(form.Progress(), form.Seam());
   kolvex::JoinOutcome outcome =
       kolvex::JoinParts(std::span(state.PartPaths.data(), state.PartCount), state.ExpectedTag,
                         state.OutputPath, frame, buffer);

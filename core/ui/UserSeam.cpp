@@ -1,4 +1,4 @@
-#include "app/UserSeam.h"
+#include "core/ui/UserSeam.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -5,10 +5,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "app/Paths.h"
 #include "archive/ItemList.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Paths.h"
 
 void TForm1::Label4Click() {
   Label2->hide();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Reads a source tree laid out as this program's: the engines in core/,
+// splitset/ and archive/, each with its window layer in a ui/ subfolder, the
+// windows' program in app/ and the command-line companion in cli/. Each
+// function returns one line per fault found, empty when there is none.
+
+// An engine file that includes a Qt header or a header of a window layer.
+std::vector<std::string> EngineFaults(const std::filesystem::path& root);
+// Folders that include each other, directly or around a longer circle.
+std::vector<std::string> FolderCircles(const std::filesystem::path& root);
+// A source file its folder's CMakeLists.txt does not name, or a CMakeLists.txt
+// that picks files by a pattern.
+std::vector<std::string> UnlistedFiles(const std::filesystem::path& root);
