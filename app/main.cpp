@@ -2,11 +2,15 @@
 
 #include "app/DesignFonts.h"
 #include "app/MainWindow.h"
+#include "core/ProcessSetup.h"
 #include "core/ui/Controls.h"
 
 int main(int argc, char** argv) {
   // The window speaks Russian and takes no arguments: whatever the command line holds is ignored.
   QApplication app(argc, argv);
+  // After Qt, which takes the user's locale its own way, so that both programs
+  // end up alike.
+  kolvex::SetUpProcess();
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kolvex.Kolvex"));
   UseDesignFonts(kWineFontFolder);

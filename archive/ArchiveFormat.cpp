@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Cp1251.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -54,10 +53,13 @@ std::int64_t RecordLength(const RecordHeader& header) {
   return header.IsFolder() ? length : length + header.DataSize;
 }
 
-std::string EncodeName(std::string_view relativePath) {
-  std::string bytes = ToCp1251(relativePath);
-  std::replace(bytes.begin(), bytes.end(), '/', '\\');
-  return bytes;
+EncodedName EncodeName(std::string_view relativePath) {
+  Cp1251Text text = ToCp1251Exact(relativePath);
+  EncodedName name{std::move(text.bytes), text.miss};
+  // Looked at in the converted bytes, which are what a reader splits.
+  name.backslash = !name.miss && name.bytes.find('\\') != std::string::npos;
+  std::replace(name.bytes.begin(), name.bytes.end(), '/', '\\');
+  return name;
 }
 
 std::string DecodeName(std::string_view bytes) {

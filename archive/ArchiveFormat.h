@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Cp1251.h"
+
 namespace kolvex {
 
 // An archive is records back to back from offset 0, with no file header and no
@@ -40,8 +42,16 @@ RecordHeader DecodeRecordHeader(const RecordHeaderBytes& bytes);
 std::int64_t RecordLength(const RecordHeader& header);
 
 // A relative path ("photos/raw/b.cr2", UTF-8) as record name bytes: "\" between
-// the parts, Windows-1251, one byte per character.
-std::string EncodeName(std::string_view relativePath);
+// the parts, Windows-1251, one byte per character. The name comes back from
+// the archive as it went in unless `miss` or `backslash` says otherwise.
+struct EncodedName {
+  std::string bytes;
+  // A character the code page lacks, or bytes that are no valid UTF-8.
+  std::optional<Cp1251Miss> miss;
+  // A part holds a "\" of its own, which a reader takes for a separator.
+  bool backslash = false;
+};
+EncodedName EncodeName(std::string_view relativePath);
 // Record name bytes back to UTF-8, one character per byte; the "\" stay.
 std::string DecodeName(std::string_view bytes);
 // A decoded name as a line of text shows it: control characters (a line break,

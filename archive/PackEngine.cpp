@@ -1,118 +1,15 @@
 #include "archive/PackEngine.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
-#include <set>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/ItemList.h"
 #include "core/File.h"
 #include "core/Text.h"
 
 namespace kolvex {
 
 namespace {
-
-// One look at a path, following links, as the existence tests do.
-struct Probe {
-  enum Kind { Nothing, File, Folder, TooLong } kind = Nothing;
-  std::pair<dev_t, ino_t> id{};
-  std::int64_t size = 0;
-};
-
-Probe ProbePath(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    return {errno == ENAMETOOLONG ? Probe::TooLong : Probe::Nothing};
-  }
-  if (S_ISREG(st.st_mode)) return {Probe::File, {}, st.st_size};
-  if (S_ISDIR(st.st_mode)) return {Probe::Folder, {st.st_dev, st.st_ino}};
-  return {};
-}
-
-std::string NameRefusal(const std::string& path, std::optional<NameFault> fault) {
-  const std::string quoted = "«" + path + "»";
-  if (fault == NameFault::Drive) {
-    return "Архив не создан: имя " + quoted +
-           " начинается с буквы и двоеточия, как имя диска, и из архива не восстановится. "
-           "Переименуйте его.";
-  }
-  if (fault == NameFault::Empty) return "Архив не создан: у папки " + quoted + " нет имени.";
-  return "Архив не создан: имя " + quoted + " нельзя сохранить в архиве.";
-}
-
-// Builds the entry list; stops at the first path whose name the archive cannot carry.
-class Lister {
- public:
-  Lister(EntryList& list, const FolderLister& listFolder) : list_(list), listFolder_(listFolder) {}
-
-  bool AddItem(const std::string& item) {
-    std::string path = NormalizeItemPath(item);
-    Probe probe = ProbePath(path);
-    if (probe.kind == Probe::Nothing) return true;
-    // The name base: the item's folder, up to and including its last "/".
-    base_ = path.rfind('/') + 1;
-    if (!Add(path, probe, true)) return false;
-    return probe.kind != Probe::Folder || AddTree(path, probe);
-  }
-
- private:
-  bool AddTree(const std::string& top, const Probe& probe) {
-    std::set<std::pair<dev_t, ino_t>> listed{probe.id};
-    std::vector<std::string> stack;
-    stack.reserve(100);
-    std::string current = top;
-    for (;;) {
-      for (const std::string& name : listFolder_(current)) {
-        std::string path = current + "/" + name;
-        Probe found = ProbePath(path);
-        if (found.kind == Probe::Nothing) continue;
-        if (!Add(path, found, false)) return false;
-        if (found.kind == Probe::Folder && listed.insert(found.id).second) stack.push_back(path);
-      }
-      if (stack.empty()) return true;
-      current = std::move(stack.back());
-      stack.pop_back();
-    }
-  }
-
-  bool Add(const std::string& path, const Probe& probe, bool dropped) {
-    if (probe.kind == Probe::TooLong) {
-      return Refuse("Архив не создан: путь «" + path + "» слишком длинный для системы.");
-    }
-    std::string_view relative = std::string_view(path).substr(base_);
-    if (relative.find('\\') != std::string_view::npos) {
-      return Refuse("Архив не создан: в имени «" + path +
-                    "» есть знак «\\», которым архив разделяет папки, и оно вернулось бы "
-                    "из архива иначе. Переименуйте его.");
-    }
-    std::string name = EncodeName(relative);
-    if (static_cast<std::int64_t>(name.size()) > MaxNameLength) {
-      return Refuse("Архив не создан: имя «" + path + "» длиннее " + std::to_string(MaxNameLength) +
-                    " знаков, больше архив не хранит.");
-    }
-    if (std::optional<NameFault> fault = CheckRecordName(name)) {
-      return Refuse(NameRefusal(path, fault));
-    }
-    EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
-    list_.entries.push_back({path, kind, dropped, std::move(name), probe.size});
-    return true;
-  }
-
-  bool Refuse(std::string why) {
-    list_.entries.clear();
-    list_.refusal = std::move(why);
-    return false;
-  }
-
-  EntryList& list_;
-  const FolderLister& listFolder_;
-  std::size_t base_ = 0;
-};
 
 // Gathers record heads, and the bytes of files of at most one block, in the
 // copy buffer and writes them to the archive in large pieces: a tree of many
@@ -139,10 +36,9 @@ class RecordWriter {
     gathered_ += n;
   }
 
-  void Flush() {
-    archive_.WriteAll(buffer_.Data(), gathered_);
-    gathered_ = 0;
-  }
+  // What was gathered is given up before it is written: after a write that
+  // failed part way, writing it again would repeat the bytes that went out.
+  void Flush() { archive_.WriteAll(buffer_.Data(), std::exchange(gathered_, 0)); }
 
  private:
   // A head (at most RecordHeaderSize + MaxNameLength bytes) or one block
@@ -159,40 +55,22 @@ class RecordWriter {
 
 }  // namespace
 
-std::vector<std::string> ListFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
-  return names;
-}
-
-EntryList BuildEntryList(const std::vector<std::string>& items, const FolderLister& lister) {
-  EntryList list;
-  list.entries.reserve(1000);
-  Lister builder(list, lister);
-  for (auto item = items.rbegin(); item != items.rend(); ++item) {
-    if (!builder.AddItem(*item)) break;
-  }
-  return list;
-}
-
 std::string ArchivePathFor(const std::string& savePath) {
   return FileNameOf(savePath).find('.') == std::string::npos ? savePath + ".aiof" : savePath;
 }
 
 bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& archivePath,
-                  Gauge& gauge, CopyBuffer& buffer) {
+                  Gauge& gauge, CopyBuffer& buffer, StopLooks looks) {
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
   std::int64_t lastFileSize = 0;
   bool stopped = false;
   try {
     for (const PackEntry& entry : entries) {
+      if (looks == StopLooks::AlsoBetweenRecords && gauge.StopRequested()) {
+        stopped = true;
+        break;
+      }
       auto nameLength = static_cast<std::int64_t>(entry.name.size());
       if (entry.kind == EntryKind::Folder) {
         writer.Head(FolderRecordHeader(nameLength, lastFileSize), entry.name);
@@ -217,8 +95,9 @@ bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& arch
     }
     writer.Flush();
   } catch (const FileError&) {
-    // The records gathered before the failure go into the archive, as they
-    // would had each been written at once; the failure is the one to report.
+    // The records gathered before a failed read go into the archive, as they
+    // would had each been written at once; after a failed write nothing is
+    // left gathered. The failure is the one to report.
     try {
       writer.Flush();
     } catch (const FileError&) {

@@ -1,5 +1,6 @@
 #include "archive/RestoreEngine.h"
 
+#include "archive/TargetFolder.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -36,8 +37,23 @@ std::string DamageText(const ArchiveDamage& damage) {
       return "отрицательный размер данных (" + std::to_string(damage.value) + ")";
     case ArchiveDamage::RefusedName:
       return "недопустимое имя «" + PrintableName(damage.name) + "»: " + FaultText(damage.fault);
+    case ArchiveDamage::RepeatedName:
+      return "файл «" + PrintableName(damage.name) + "» уже был в архиве раньше";
   }
   return {};
+}
+
+// A name as the file system reads it: "/" and "\" alike, doubled and trailing ones dropped.
+std::string SameFileKey(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  for (char c : name) {
+    const bool separator = c == '\\' || c == '/';
+    if (separator && (key.empty() || key.back() == '\\')) continue;
+    key += separator ? '\\' : c;
+  }
+  if (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
 }
 
 }  // namespace
@@ -108,6 +124,11 @@ bool ArchiveReader::Next() {
     damage_->fault = *fault;
     return false;
   }
+  if (!header.IsFolder() && !fileNames_.insert(SameFileKey(nameBytes_)).second) {
+    Damaged(ArchiveDamage::RepeatedName, 0);
+    damage_->name = DecodeName(nameBytes_);
+    return false;
+  }
   record_.header = header;
   record_.name = DecodeName(nameBytes_);
   next_ += length;
@@ -127,15 +148,16 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
                               Gauge& gauge, CopyBuffer& buffer) {
   ArchiveReader reader(archivePath);
+  TargetFolder target(targetFolder);
   bool stopped = false;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
-    const std::string path = targetFolder + "/" + LocalPathOf(record.name);
+    const std::string name = LocalPathOf(record.name);
     if (record.header.IsFolder()) {
-      MakeFolder(path);
+      target.MakeFolder(name);
       continue;
     }
-    File file = File::Create(path);
+    File file = target.CreateFile(name);
     stopped = reader.CopyData(file, gauge, buffer);
     file.Close();
   }

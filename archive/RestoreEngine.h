@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "archive/ArchiveFormat.h"
 #include "core/BlockCopy.h"
@@ -37,12 +38,13 @@ struct ArchiveDamage {
     PastEnd,       // the name or the data reach past the archive's end
     NegativeSize,  // a file record's DataSize below 0
     RefusedName,   // a name that could reach outside the target folder
+    RepeatedName,  // a file record naming a file an earlier record gave
   };
   Kind kind = ShortHeader;
   std::int64_t number = 0;  // the damaged record, from 1
   std::int64_t offset = 0;  // where it starts
   std::int64_t value = 0;   // bytes left, the name length or the size, by kind
-  std::string name;         // RefusedName: the name as read
+  std::string name;         // RefusedName, RepeatedName: the name as read
   NameFault fault = NameFault::Empty;
 };
 
@@ -53,7 +55,9 @@ inline constexpr const char* RestoreStoppedText =
     "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
 // Walks an archive's records front to back, checking each header and name
-// before it is handed out. Data the caller does not copy is skipped.
+// before it is handed out. Data the caller does not copy is skipped. A file
+// record whose name an earlier file record had is damage: restored, it would
+// replace that file.
 class ArchiveReader {
  public:
   explicit ArchiveReader(const std::string& archivePath);
@@ -79,6 +83,8 @@ class ArchiveReader {
   ArchiveRecord record_;
   std::string nameBytes_;
   std::optional<ArchiveDamage> damage_;
+  // The file records' names so far, with "/" and "\" alike, no doubled or trailing ones.
+  std::unordered_set<std::string> fileNames_;
 };
 
 struct RestoreOutcome {
@@ -87,7 +93,8 @@ struct RestoreOutcome {
 };
 
 // Recreates the archive's folders and files, in archive order, below the
-// existing folder `targetFolder`; nothing is ever made outside it. Stops at a
+// existing folder `targetFolder`; nothing is ever made outside it, and nothing
+// through a link, nor over anything that is there. Stops at a
 // damaged record, making nothing for it; what came before stays. A folder that
 // exists already or cannot be made, or a file that cannot be created, throws
 // FileError.

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "archive/PackEngine.h"
+#include "archive/PackRefusals.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
@@ -33,6 +36,8 @@ int Pack(const Arguments& args) {
     std::string item = WithoutTrailingSlashes(*it);
     if (item == "/") throw Refusal("Корень файловой системы не упаковывается");
     if (!FileExists(item) && !FolderExists(item)) {
+      // Something is there, after links: a FIFO, a device or a socket.
+      if (::access(item.c_str(), F_OK) == 0) throw Refusal(NotFileOrFolderText(item));
       throw Refusal("Нет такого файла или папки: " + item);
     }
     items.push_back(item);
@@ -47,7 +52,11 @@ int Pack(const Arguments& args) {
 
   TerminalProgress progress(DataBytes(list.entries), args.quiet);
   CopyBuffer buffer;
-  return WriteArchive(list.entries, archive, progress, buffer) ? kStopped : kDone;
+  // Ctrl+C is looked at before every record too: a tree of small files, whose
+  // copies never look, stops after a whole record.
+  return WriteArchive(list.entries, archive, progress, buffer, StopLooks::AlsoBetweenRecords)
+             ? kStopped
+             : kDone;
 }
 
 }  // namespace kolvex::cli

@@ -9,6 +9,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Version.h"
 #include "core/File.h"
+#include "core/ProcessSetup.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void PrintOverview(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kolvex::SetUpProcess();
   std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) {
     PrintOverview(stderr);
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
-    std::fprintf(stderr, "Ошибка: %s\n", error.what());
+    // The text says itself what failed ("Ошибка записи в файл …").
+    std::fprintf(stderr, "%s\n", error.what());
     return kolvex::cli::kRefused;
   }
 }

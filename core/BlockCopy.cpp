@@ -4,16 +4,57 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace kolvex {
 
 namespace {
 
-// The kernel refuses a direct copy for some pairs of files (other file systems
-// on older kernels, special file systems); then the bytes go through the buffer.
-bool KernelCopyUnsupported(int error) {
-  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
-         error == EBADF;
+// Answers with which the kernel declines to copy between two files directly:
+// the call is missing or a sandbox's filter forbids it (EPERM), the pair of
+// files cannot take it (other file systems, special files), or a network file
+// system turns it down (EACCES, ENOENT, ETXTBSY). The buffer copy then does the
+// work, but only while the kernel has moved nothing of this copy: after that
+// the same answers tell of a real fault.
+bool KernelCopyDeclined(int error) {
+  switch (error) {
+    case ENOSYS:
+    case EXDEV:
+    case EINVAL:
+    case EOPNOTSUPP:
+    case EBADF:
+    case EPERM:
+    case EACCES:
+    case ETXTBSY:
+    case ENOENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Answers that only writing can give.
+bool WriteError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS;
+}
+
+// A failed direct copy does not say which of the two files failed. Reading the
+// source where the copy stopped tells whether it was the source; when it reads
+// well, the fault may lie with either file and both are named.
+[[noreturn]] void KernelCopyFailed(File& source, File& target, std::int64_t count,
+                                   CopyBuffer& buffer, int error) {
+  if (WriteError(error)) target.Fail("Ошибка записи в файл", error);
+  const off_t at = ::lseek(source.Descriptor(), 0, SEEK_CUR);
+  if (at >= 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, BlockSize));
+    ssize_t got = 0;
+    do {
+      got = ::pread(source.Descriptor(), buffer.Data(), n, at);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) source.Fail("Ошибка чтения файла", errno);
+  }
+  throw FileError("Ошибка копирования из файла \"" + source.Path() + "\" в файл \"" +
+                  target.Path() + "\": " + std::strerror(error));
 }
 
 [[noreturn]] void SourceEnded(const File& source) {
@@ -30,22 +71,23 @@ void MoveThroughBuffer(File& source, File& target, std::int64_t count, CopyBuffe
   }
 }
 
-void MoveBytes(File& source, File& target, std::int64_t count, CopyBuffer& buffer) {
+// `kernelMoved` counts what the kernel has copied so far in this copy.
+void MoveBytes(File& source, File& target, std::int64_t count, CopyBuffer& buffer,
+               std::int64_t& kernelMoved) {
   while (count > 0 && buffer.kernelCopy) {
     ssize_t moved = ::copy_file_range(source.Descriptor(), nullptr, target.Descriptor(), nullptr,
                                       static_cast<std::size_t>(count), 0);
     if (moved > 0) {
       count -= moved;
+      kernelMoved += moved;
     } else if (moved == 0) {
       SourceEnded(source);
     } else if (errno == EINTR) {
       continue;
-    } else if (KernelCopyUnsupported(errno)) {
+    } else if (kernelMoved == 0 && KernelCopyDeclined(errno)) {
       buffer.kernelCopy = false;
     } else {
-      // The error belongs to one of the two files; a read error is rare, so a
-      // failed copy is reported against the file being written.
-      target.Fail("Ошибка записи в файл", errno);
+      KernelCopyFailed(source, target, count, buffer, errno);
     }
   }
   MoveThroughBuffer(source, target, count, buffer);
@@ -67,10 +109,11 @@ CopyBuffer::CopyBuffer() : bytes_(static_cast<std::size_t>(BlocksPerLook * Block
 bool BlockCopy(File& source, File& target, std::int64_t count, std::int32_t step,
                std::int32_t& progress, CopyBuffer& buffer, Gauge& gauge) {
   bool stopped = false;
+  std::int64_t kernelMoved = 0;
   while (count > BlockSize && !stopped) {
     // Full blocks still ahead: every block but the last, which always moves.
     std::int64_t blocks = std::min((count - 1) / BlockSize, BlocksPerLook);
-    MoveBytes(source, target, blocks * BlockSize, buffer);
+    MoveBytes(source, target, blocks * BlockSize, buffer, kernelMoved);
     count -= blocks * BlockSize;
     gauge.BytesMoved(blocks * BlockSize);
     progress += static_cast<std::int32_t>(blocks) * step;
@@ -78,7 +121,7 @@ bool BlockCopy(File& source, File& target, std::int64_t count, std::int32_t step
     stopped = gauge.StopRequested();
   }
   if (count <= BlockSize) {
-    MoveBytes(source, target, count, buffer);
+    MoveBytes(source, target, count, buffer, kernelMoved);
     gauge.BytesMoved(std::max<std::int64_t>(count, 0));
   }
   gauge.SetProgress(0);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kolvex {
 
@@ -23,30 +24,13 @@ char32_t CodePointOf(unsigned char byte) {
   return kHighHalf[byte - 0x80];
 }
 
-char ByteOf(char32_t cp) {
+std::optional<char> ByteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<char>(cp);
   if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
   for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
     if (kHighHalf[i] == cp) return static_cast<char>(0x80 + i);
   }
-  return '?';
-}
-
-// Decodes one UTF-8 sequence at `pos`; an invalid one counts as one byte and
-// yields a code point the table lacks.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
-  auto lead = static_cast<unsigned char>(s[pos++]);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) > s.size()) return 0xFFFD;
-  char32_t cp = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    auto next = static_cast<unsigned char>(s[pos]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (next & 0x3F);
-    ++pos;
-  }
-  return cp;
+  return std::nullopt;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -64,10 +48,75 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::optional<char32_t> DecodeUtf8At(std::string_view s, std::size_t& pos) {
+  auto lead = static_cast<unsigned char>(s[pos]);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  int extra = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    least = 0x10000;
+  } else {
+    ++pos;
+    return std::nullopt;
+  }
+  if (s.size() - pos <= static_cast<std::size_t>(extra)) {
+    ++pos;
+    return std::nullopt;
+  }
+  char32_t cp = lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    auto next = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return std::nullopt;
+  }
+  pos += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+Cp1251Text ToCp1251Exact(std::string_view utf8) {
+  Cp1251Text text;
+  text.bytes.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> cp = DecodeUtf8At(utf8, pos);
+    const std::optional<char> byte = cp ? ByteOf(*cp) : std::nullopt;
+    if (!byte) {
+      // Bytes that are no UTF-8 are named together, up to the next character.
+      for (std::size_t next = pos; !cp && next < utf8.size() && !DecodeUtf8At(utf8, next);) {
+        pos = next;
+      }
+      text.miss = Cp1251Miss{start, pos - start, cp};
+      return text;
+    }
+    text.bytes += *byte;
+  }
+  return text;
+}
+
 std::string ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) out += ByteOf(NextCodePoint(utf8, pos));
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> cp = DecodeUtf8At(utf8, pos);
+    out += cp ? ByteOf(*cp).value_or('?') : '?';
+  }
   return out;
 }
 

@@ -76,6 +76,13 @@ File File::CreateNew(const std::string& path) {
   return Open(path, O_WRONLY | O_CREAT | O_EXCL);
 }
 
+File File::CreateNewIn(int folder, const std::string& name, const std::string& path) {
+  int fd =
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) Throw("Не удалось создать файл", path, errno);
+  return File(fd, path);
+}
+
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),

@@ -37,6 +37,9 @@ class File {
   // Creates the file only when no file of that name exists, so that nothing a
   // user made in the meantime is truncated; throws FileError with EEXIST otherwise.
   static File CreateNew(const std::string& path);
+  // Creates `name` in the open folder `folder`, only when nothing of that name
+  // is there and never through a link; `path` names the file in errors.
+  static File CreateNewIn(int folder, const std::string& name, const std::string& path);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;

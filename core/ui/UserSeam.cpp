@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
@@ -22,13 +23,15 @@ QString QtFilter(const QString& filter) {
 }
 
 // Qt's own dialog, without the overwrite question: the commands make their own
-// checks on the name that comes back.
+// checks on the name that comes back. Not the desktop's dialog: those record the
+// chosen files and their own state in the user's home, which this program must
+// leave alone.
 bool Execute(QWidget* owner, FileDialog& dialog, QFileDialog::AcceptMode mode) {
   QFileDialog box(owner);
   box.setAcceptMode(mode);
   box.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
-  box.setOption(QFileDialog::DontConfirmOverwrite);
+  box.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
   box.setNameFilter(QtFilter(dialog.filter));
   if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
@@ -56,6 +59,14 @@ void DesktopSeam::ShowError(QWidget* owner, const QString& text) {
 
 DesktopSeam::DesktopSeam() {
   QCoreApplication::instance()->installEventFilter(this);
+  // Qt's file dialog keeps its history, last folder and view in the user's
+  // settings (~/.config/QtProject.conf) when it closes, and reads them back the
+  // next time. This program keeps no settings: the user's settings of this
+  // process lie where no file or folder can ever be made, so nothing is written
+  // and nothing from earlier runs is read.
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
 }
 
 bool DesktopSeam::CtrlDown() {

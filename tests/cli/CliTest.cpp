@@ -1,10 +1,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +25,7 @@
 #include "archive/PackEngine.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
+#include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,10 +40,66 @@ struct RunOptions {
   std::string cwd;
   // Starts the program with a Ctrl+C already waiting, held back until it listens.
   bool pendingInterrupt = false;
+  // Runs it bound by file permissions, as a user is, though the tests run as root.
+  bool obeyPermissions = false;
 };
 
+// What the program meets besides its arguments.
+struct Surroundings {
+  // The kernel answers every copy_file_range with this error, as under a
+  // sandbox's filter that does not know the call; 0 leaves the call alone.
+  int refuseKernelCopy = 0;
+  // A file-size limit in bytes, as `ulimit -f` sets it; 0 for none.
+  rlim_t fileSizeLimit = 0;
+  // The language the system's reasons come in (LANGUAGE); English when empty.
+  std::string language;
+};
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#endif
+
+// Installs a seccomp filter that answers copy_file_range with `error`.
+void RefuseKernelCopy(int error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_copy_file_range, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    ::_exit(126);
+  }
+}
+
+// The child's surroundings before it becomes the program: one locale on every
+// machine, SIGXFSZ as a shell leaves it, and the faults asked for.
+void PrepareChild(const Surroundings& surroundings) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  if (surroundings.language.empty()) {
+    ::unsetenv("LANGUAGE");
+  } else {
+    ::setenv("LANGUAGE", surroundings.language.c_str(), 1);
+  }
+  ::signal(SIGXFSZ, SIG_DFL);
+  if (surroundings.fileSizeLimit > 0) {
+    rlimit limit{surroundings.fileSizeLimit, surroundings.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
+}
+
 // Runs the built kolvex-cli with its output caught in files.
-CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {}) {
+CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {},
+              const Surroundings& surroundings = {}) {
   TempDir io;
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -38,6 +108,11 @@ CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = 
     int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (options.obeyPermissions) {
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH);
+    }
+    PrepareChild(surroundings);
     if (options.pendingInterrupt) {
       sigset_t mask;
       sigemptyset(&mask);
@@ -151,6 +226,13 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
 TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   WriteFile(dir / "small", PatternBytes(99));
   WriteFile(Part("taken", 2), "x");
+  WriteFile(dir / "file😀.txt", "smile");
+  kolvex::MakeFolder(dir / "a");
+  kolvex::MakeFolder(dir / "b");
+  WriteFile(dir / "a/notes.txt", "first");
+  WriteFile(dir / "b/notes.txt", "second");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  WriteFile(dir / "twice.aiof", FileRecord("f", "first") + FileRecord("f", "second"));
   ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
   ASSERT_EQ(RunCli({"split", source, dir / "other", "--parts", "3"}).exitCode, 0);
   ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
@@ -183,6 +265,16 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
        1,
        "Файл с таким именем уже существует.\n\rСМЕНИТЕ ПАПКУ или ИМЯ ФАЙЛА.\n" + (dir / "a.aiof")},
       {{"pack", dir / "b.aiof", dir / "nothing"}, 1, "Нет такого файла или папки"},
+      {{"pack", dir / "b.aiof", source, dir / "file😀.txt"},
+       1,
+       "«" + dir / "file😀.txt" + "» есть знак «😀» (U+1F600)"},
+      {{"pack", dir / "b.aiof", dir / "a/notes.txt", dir / "b/notes.txt"},
+       1,
+       "«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"},
+      {{"pack", dir / "b.aiof", dir / "pipe"}, 1, "«" + dir / "pipe" + "» — не файл и не папка"},
+      {{"pack", dir / "b.aiof", "/dev/null"}, 1, "«/dev/null» — не файл и не папка"},
+      {{"restore", dir / "twice.aiof", dir / "twice"}, 1, "файл «f» уже был в архиве"},
+      {{"list", dir / "twice.aiof"}, 1, "файл «f» уже был в архиве"},
       {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
       {{"list", dir / "nothing.aiof"}, 1, "Нет такого файла"},
       {{"frobnicate"}, 2, "Неизвестная команда"},
@@ -216,6 +308,44 @@ TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
   EXPECT_FALSE(Exists(dir / "back/film.avi"));
 }
 
+TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
+  kolvex::MakeFolder(dir / "D");
+  kolvex::MakeFolder(dir / "D/locked");
+  WriteFile(dir / "locked.txt", "secret");
+  ::chmod((dir / "D/locked").c_str(), 0);
+  ::chmod((dir / "locked.txt").c_str(), 0);
+  RunOptions asAUser;
+  asAUser.obeyPermissions = true;
+  // The folder is refused before the archive exists; the file when its turn comes.
+  CliRun folder = RunCli({"pack", dir / "d.aiof", dir / "D"}, asAUser);
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_TRUE(Contains(folder.err, "«" + dir / "D/locked" + "»: " + std::strerror(EACCES)))
+      << folder.err;
+  EXPECT_FALSE(Exists(dir / "d.aiof"));
+  CliRun file = RunCli({"pack", dir / "f.aiof", dir / "locked.txt"}, asAUser);
+  EXPECT_EQ(file.exitCode, 1);
+  EXPECT_TRUE(Contains(file.err, dir / "locked.txt")) << file.err;
+  EXPECT_TRUE(Contains(file.err, std::strerror(EACCES))) << file.err;
+
+  Surroundings fullDisk;
+  fullDisk.fileSizeLimit = 100000;
+  CliRun full = RunCli({"pack", dir / "full.aiof", source}, {}, fullDisk);
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_TRUE(Contains(full.err, dir / "full.aiof")) << full.err;
+  EXPECT_EQ(ReadFile(dir / "full.aiof"), FileRecord("film.avi", bytes).substr(0, 100000));
+}
+
+TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
+  kolvex::MakeFolder(dir / "many");
+  for (int i = 0; i < 50; ++i) WriteFile(dir / ("many/f" + std::to_string(i)), "small");
+  CliRun run = RunCli({"pack", dir / "many.aiof", dir / "many", "--quiet"},
+                      {.cwd = "", .pendingInterrupt = true});
+  EXPECT_EQ(run.exitCode, 130);
+  // No file of one block looks at the stop, yet the pack stopped, between records.
+  EXPECT_LT(ReadFile(dir / "many.aiof").size(), 50u * 23);
+  EXPECT_EQ(RunCli({"list", dir / "many.aiof"}).exitCode, 0);
+}
+
 TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
   std::string big = PatternBytes(4 * 100 * kolvex::BlockSize, 3);
   WriteFile(source, big);
@@ -241,6 +371,59 @@ TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
   CliRun incomplete = RunCli({"info", Part("film", 3)});
   EXPECT_EQ(incomplete.exitCode, 1);
   EXPECT_TRUE(Contains(incomplete.out, Part("film", 2) + " — нет"));
+}
+
+TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
+  std::string tree = dir / "tree";
+  kolvex::MakeFolder(tree);
+  WriteFile(tree + "/a.bin", PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  // A sandbox's filter (EPERM), network file systems (EACCES, ENOENT, ETXTBSY),
+  // old kernels and other file systems.
+  for (int error : {EPERM, EACCES, ETXTBSY, ENOENT, ENOSYS, EXDEV, EINVAL, EOPNOTSUPP}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempDir out;
+    Surroundings refused;
+    refused.refuseKernelCopy = error;
+    CliRun split = RunCli({"split", source, out / "p", "--parts", "3"}, {}, refused);
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    CliRun join = RunCli({"join", kolvex::PartFileName(out / "p", 2), out / "joined"}, {}, refused);
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(ReadFile(out / "joined"), bytes);
+    CliRun pack = RunCli({"pack", out / "a.aiof", tree, source}, {}, refused);
+    ASSERT_EQ(pack.exitCode, 0) << pack.err;
+    CliRun restore = RunCli({"restore", out / "a.aiof", out / "back"}, {}, refused);
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(ReadFile(out / "back/film.avi"), bytes);
+    EXPECT_EQ(ReadFile(out / "back/tree/a.bin"), PatternBytes(kolvex::BlockSize * 3 + 5, 2));
+  }
+}
+
+TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--cut", "1000"}).exitCode, 0);
+  const std::string part2 = ReadFile(Part("set", 2));
+  const rlim_t limit = 100000;
+  struct Case {
+    bool split;
+    int refuseKernelCopy;  // the kernel's copy, or the buffer's short write
+    std::string language;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{true, 0, "ru", "Файл слишком велик"}, Case{true, EPERM, "", "File too large"},
+        Case{false, 0, "", "File too large"}, Case{false, EPERM, "ru", "Файл слишком велик"}}) {
+    SCOPED_TRACE(std::string(c.split ? "split" : "join") + (c.refuseKernelCopy ? " buffer" : ""));
+    TempDir out;
+    const Surroundings limited{c.refuseKernelCopy, limit, c.language};
+    CliRun run = c.split ? RunCli({"split", source, out / "p", "--cut", "1000"}, {}, limited)
+                         : RunCli({"join", Part("set", 1), out / "joined"}, {}, limited);
+    // Ended by the program with its message, not by SIGXFSZ.
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string written = c.split ? kolvex::PartFileName(out / "p", 2) : out / "joined";
+    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n");
+    // What went out before the failure stays, and nothing more.
+    const std::string whole = c.split ? part2 : bytes;
+    EXPECT_EQ(ReadFile(written), whole.substr(0, limit));
+  }
 }
 
 TEST(CliHelp, EveryCommandExplainsItself) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,7 +15,9 @@
 #include "archive/PackEngine.h"
 #include "support/ArchiveRecords.h"
 #include "support/FileSizeLimit.h"
+#include "support/ObeyPermissions.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 
 using kolvex::BlockSize;
 using kolvex::EntryKind;
@@ -25,14 +29,14 @@ kolvex::FolderLister FixedOrder(const std::string& root,
                                 std::map<std::string, std::vector<std::string>> order) {
   return [root, order](const std::string& folder) {
     auto it = order.find(folder.substr(root.size() + 1));
-    return it == order.end() ? std::vector<std::string>{} : it->second;
+    return kolvex::FolderListing{it == order.end() ? std::vector<std::string>{} : it->second};
   };
 }
 
-std::vector<std::string> SortedListing(const std::string& folder) {
-  std::vector<std::string> names = kolvex::ListFolder(folder);
-  std::sort(names.begin(), names.end());
-  return names;
+kolvex::FolderListing SortedListing(const std::string& folder) {
+  kolvex::FolderListing listing = kolvex::ListFolder(folder);
+  std::sort(listing.names.begin(), listing.names.end());
+  return listing;
 }
 
 std::vector<std::string> NamesOf(const kolvex::EntryList& list) {
@@ -148,9 +152,8 @@ TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
   WriteFile(dir / "two/B/x", "x");
   WriteFile(dir / "C.txt", "c");
   kolvex::EntryList list = kolvex::BuildEntryList(
-      {dir / "one/A.txt", dir / "two/B", dir / "gone", dir / "C.txt", dir / "C.txt"},
-      SortedListing);
-  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"C.txt", "C.txt", "B", "B\\x", "A.txt"}));
+      {dir / "one/A.txt", dir / "two/B", dir / "gone", dir / "C.txt"}, SortedListing);
+  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"C.txt", "B", "B\\x", "A.txt"}));
 }
 
 TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
@@ -175,31 +178,111 @@ TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
   EXPECT_NE(ReadFile(dir / "l.aiof").find("L\\tofilef"), std::string::npos);
 }
 
-TEST(ArchivePack, NamesTheArchiveCannotCarryRefuseEverything) {
+// Builds the entry list and expects a refusal that holds every text in `says`.
+void ExpectRefusal(const std::vector<std::string>& items, const kolvex::FolderLister& lister,
+                   const std::vector<std::string>& says) {
+  kolvex::EntryList list = kolvex::BuildEntryList(items, lister);
+  EXPECT_TRUE(list.entries.empty());
+  ASSERT_NE(list.refusal, "");
+  for (const std::string& part : says) {
+    EXPECT_NE(list.refusal.find(part), std::string::npos) << list.refusal << "\nlacks " << part;
+  }
+}
+
+TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
   TempDir dir;
   std::filesystem::create_directories(dir / "tree/deep");
   WriteFile(dir / "tree/deep/a\\b.txt", "");
   std::filesystem::create_directories(dir / "C:stuff");
+  std::filesystem::create_directories(dir / "emoji");
+  WriteFile(dir / "emoji/file😀.txt", "smile");
+  WriteFile(dir / "emoji/file❤.txt", "heart");
+  // An overlong "\\" that a lax decoder turns into sub\f.txt, beside the real one.
+  std::filesystem::create_directories(dir / "bytes/sub");
+  WriteFile(dir / "bytes/sub/f.txt", "real");
+  WriteFile(dir /
+                "bytes/sub\xC1\x9C"
+                "f.txt",
+            "shadow");
   WriteFile(dir / "ok.txt", "");
   struct Case {
     std::string item;
     kolvex::FolderLister lister;
-    std::string named;  // the path the refusal names
+    std::vector<std::string> says;  // the path the refusal names, and what is wrong in it
   };
   const Case cases[] = {
-      {dir / "tree", SortedListing, dir / "tree/deep/a\\b.txt"},
-      {dir / "C:stuff", SortedListing, dir / "C:stuff"},
-      {"/", SortedListing, "/"},
+      {dir / "tree", SortedListing, {"«" + dir / "tree/deep/a\\b.txt" + "»", "«\\»"}},
+      {dir / "C:stuff", SortedListing, {"«" + dir / "C:stuff" + "»"}},
+      {"/", SortedListing, {"«/»"}},
       {dir / "tree",
-       [](const std::string&) { return std::vector<std::string>{std::string(300, 'x')}; },
-       dir / "tree/" + std::string(300, 'x')},
+       [](const std::string&) { return kolvex::FolderListing{{std::string(300, 'x')}}; },
+       {"«" + dir / "tree/" + std::string(300, 'x') + "»"}},
+      {dir / "emoji", SortedListing, {"«" + dir / "emoji/file❤.txt" + "»", "«❤» (U+2764)"}},
+      {dir / "emoji/file😀.txt",
+       SortedListing,
+       {"«" + dir / "emoji/file😀.txt" + "»", "«😀» (U+1F600)"}},
+      {dir / "bytes",
+       SortedListing,
+       {"«" + dir / "bytes/sub\\xC1\\x9Cf.txt" + "»", "байты \\xC1\\x9C,"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.named);
-    kolvex::EntryList list = kolvex::BuildEntryList({c.item, dir / "ok.txt"}, c.lister);
-    EXPECT_TRUE(list.entries.empty());
-    EXPECT_NE(list.refusal.find("«" + c.named + "»"), std::string::npos) << list.refusal;
+    SCOPED_TRACE(c.says[0]);
+    ExpectRefusal({c.item, dir / "ok.txt"}, c.lister, c.says);
   }
+}
+
+TEST(ArchivePack, TwoItemsOfOneNameRefuseNamingBoth) {
+  TempDir dir;
+  for (const char* folder : {"a", "b", "x/photos", "y/photos"})
+    std::filesystem::create_directories(dir / folder);
+  WriteFile(dir / "a/notes.txt", "first");
+  WriteFile(dir / "b/notes.txt", "second");
+  struct Case {
+    std::vector<std::string> items;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {{dir / "a/notes.txt", dir / "b/notes.txt"},
+       {"«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»", "«notes.txt»"}},
+      {{dir / "x/photos", dir / "ok", dir / "y/photos/"},
+       {"«" + dir / "x/photos" + "» и «" + dir / "y/photos" + "»"}},
+      {{dir / "a/notes.txt", dir / "a/../a/notes.txt"},
+       {"«" + dir / "a/notes.txt" + "» указан дважды"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says[0]);
+    ExpectRefusal(c.items, SortedListing, c.says);
+  }
+  // Names inside different folders may be equal: they begin with the folders' own.
+  WriteFile(dir / "x/photos/notes.txt", "");
+  EXPECT_EQ(kolvex::BuildEntryList({dir / "x/photos", dir / "a/notes.txt"}).refusal, "");
+}
+
+TEST(ArchivePack, AFolderThatCannotBeListedRefusesWithTheSystemsReason) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "D/gone");
+  std::filesystem::create_directories(dir / "D/locked");
+  WriteFile(dir / "D/locked/secret", "s");
+  // Removed after its parent listed it, before its own turn came.
+  auto removing = [&](const std::string& folder) {
+    if (folder == dir / "D/locked") std::filesystem::remove(dir / "D/gone");
+    return SortedListing(folder);
+  };
+  ExpectRefusal({dir / "D"}, removing, {"«" + dir / "D/gone" + "»", std::strerror(ENOENT)});
+
+  std::filesystem::create_directories(dir / "D/gone");
+  ::chmod((dir / "D/locked").c_str(), 0);
+  ObeyPermissions asAUser;
+  ExpectRefusal({dir / "D"}, SortedListing, {"«" + dir / "D/locked" + "»", std::strerror(EACCES)});
+}
+
+TEST(ArchivePack, AnItemThatIsNeitherFileNorFolderRefuses) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  WriteFile(dir / "ok.txt", "");
+  ExpectRefusal({dir / "ok.txt", dir / "pipe"}, SortedListing,
+                {"«" + dir / "pipe" + "»", "не файл и не папка"});
+  ExpectRefusal({"/dev/null"}, SortedListing, {"«/dev/null»", "не файл и не папка"});
 }
 
 TEST(ArchivePack, ACtrlStopEndsTheArchiveInsideTheFileInHand) {
@@ -256,6 +339,47 @@ TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {
     EXPECT_NE(std::string(error.what()).find(dir / "b"), std::string::npos);
   }
   EXPECT_EQ(ReadFile(dir / "new.aiof"), FileRecord("a", "a"));
+}
+
+TEST(ArchivePack, AShortWriteThenAnErrorLeavesABeginningOfTheWholeArchive) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "T");
+  // Small files are gathered and written in large pieces; the fault comes in
+  // the middle of the first piece.
+  for (int i = 0; i < 100; ++i) {
+    WriteFile(dir / ("T/f" + std::to_string(100 + i)), PatternBytes(BlockSize - 7, i + 1));
+  }
+  kolvex::SilentGauge gauge;
+  ASSERT_FALSE(Pack({dir / "T"}, dir / "whole.aiof", gauge));
+  const std::string whole = ReadFile(dir / "whole.aiof");
+  try {
+    WriteFault fault(dir / "cut.aiof", 300001);
+    Pack({dir / "T"}, dir / "cut.aiof", gauge);
+    ADD_FAILURE() << "the failed write was not reported";
+  } catch (const kolvex::FileError& error) {
+    EXPECT_NE(std::string(error.what()).find(dir / "cut.aiof"), std::string::npos) << error.what();
+  }
+  const std::string cut = ReadFile(dir / "cut.aiof");
+  EXPECT_EQ(cut.size(), 300001u);
+  EXPECT_EQ(cut, whole.substr(0, cut.size()));
+}
+
+TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "T");
+  for (int i = 0; i < 10; ++i) WriteFile(dir / ("T/f" + std::to_string(i)), "small");
+  kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
+  kolvex::CopyBuffer buffer;
+  ScriptedGauge gauge;
+  gauge.stopAtLook = 4;
+  // The window's rule: small files never look, so nothing stops them.
+  EXPECT_FALSE(kolvex::WriteArchive(list.entries, dir / "window.aiof", gauge, buffer));
+  EXPECT_EQ(gauge.looks, 0);
+  EXPECT_TRUE(kolvex::WriteArchive(list.entries, dir / "cli.aiof", gauge, buffer,
+                                   kolvex::StopLooks::AlsoBetweenRecords));
+  // Asked before each record: the folder and two files went out whole.
+  EXPECT_EQ(ReadFile(dir / "cli.aiof"),
+            FolderRecord("T") + FileRecord("T\\f0", "small") + FileRecord("T\\f1", "small"));
 }
 
 TEST(ArchivePack, TheSaveNameGetsTheExtensionOnlyWithoutADot) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -57,15 +59,14 @@ TEST(ArchiveRestore, RecreatesTheRecordsBelowTheTargetFolder) {
 
 TEST(ArchiveRestore, OddButHarmlessRecordsRestore) {
   TempDir dir;
-  // No records at all; an empty file; the same name twice; any DataSize in a folder
-  // record; a name that is not ASCII; "/" as a separator.
-  const std::string bytes = FileRecord("empty", "") + FileRecord("twice", "first") +
-                            FileRecord("twice", "second") +
-                            RecordBytes(kolvex::FolderRecordHeader(4, -5), "\xD4\xEE\xF2\xEE") +
-                            FileRecord("\xD4\xEE\xF2\xEE/x", "x");
+  // No records at all; an empty file; any DataSize in a folder record; a name
+  // that is not ASCII; "/" as a separator, doubled too.
+  const std::string bytes =
+      FileRecord("empty", "") + RecordBytes(kolvex::FolderRecordHeader(4, -5), "\xD4\xEE\xF2\xEE") +
+      FileRecord("\xD4\xEE\xF2\xEE/x", "x") + FileRecord("\xD4\xEE\xF2\xEE\\\\y", "y");
   EXPECT_EQ(Restore(dir, bytes).status, RestoreOutcome::Done);
   EXPECT_EQ(TreeOf(dir / "out"),
-            (Tree{{"empty", ""}, {"twice", "second"}, {"Фото", "/"}, {"Фото/x", "x"}}));
+            (Tree{{"empty", ""}, {"Фото", "/"}, {"Фото/x", "x"}, {"Фото/y", "y"}}));
 
   TempDir empty;
   EXPECT_EQ(Restore(empty, "").status, RestoreOutcome::Done);
@@ -103,6 +104,8 @@ TEST(ArchiveRestore, ADamagedRecordStopsTheRestoreAndNothingIsMadeForIt) {
       {"a parent further in", named("keep\\..\\..\\evil"), ArchiveDamage::RefusedName, 0},
       {"a dot", named("keep\\.\\evil"), ArchiveDamage::RefusedName, 0},
       {"a NUL byte", named(std::string("keep\\evil\0x", 11)), ArchiveDamage::RefusedName, 0},
+      {"a file restored before", named("keep\\a"), ArchiveDamage::RepeatedName, 0},
+      {"the same file spelt otherwise", named("keep//a\\"), ArchiveDamage::RepeatedName, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +132,48 @@ TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
                                 FileRecord("d\\b", "b")),
                kolvex::FileError);
   EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+}
+
+TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {
+  // Another process plants a link in the new folder while a large file is
+  // copied; the records after it must not write through the link.
+  const std::string big = FileRecord("d\\big", PatternBytes(3 * BlockSize));
+  struct Case {
+    const char* what;
+    std::string link, archive;
+  };
+  const Case cases[] = {
+      {"a file's own name", "out/d/f", FolderRecord("d") + big + FileRecord("d\\f", "evil")},
+      {"a folder on the way", "out/e",
+       FolderRecord("d") + FolderRecord("e") + big + FileRecord("e\\f", "evil")},
+      {"the folder in hand", "out/d",
+       FolderRecord("d") + FileRecord("d\\a", "a") + big + FileRecord("d\\f", "evil")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir / "outside");
+    WriteFile(dir / "outside/f", "keep");
+    class Planting : public StoppingGauge {
+     public:
+      std::function<void()> plant;
+      bool StopRequested() override {
+        if (plant) std::exchange(plant, nullptr)();
+        return false;
+      }
+    } gauge;
+    gauge.plant = [&] {
+      const std::string link = dir / c.link;
+      if (Exists(link)) std::filesystem::rename(link, link + ".moved");
+      std::filesystem::create_symlink(dir / (c.link == "out/d/f" ? "outside/f" : "outside"), link);
+    };
+    try {
+      Restore(dir, c.archive, gauge);
+    } catch (const kolvex::FileError&) {
+      // Refused at the link, or written into the folder the restore made: both are safe.
+    }
+    EXPECT_EQ(TreeOf(dir / "outside"), (Tree{{"f", "keep"}}));
+  }
 }
 
 TEST(ArchiveRestore, CtrlStopsAfterTheFileInHand) {

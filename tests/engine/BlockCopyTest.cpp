@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "core/BlockCopy.h"
 #include "support/FileSizeLimit.h"
+#include "support/KernelCopyFault.h"
 #include "support/TempDir.h"
 
 using kolvex::BlockSize;
@@ -44,6 +47,22 @@ CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
   r.written = static_cast<std::int64_t>(copied.size());
   EXPECT_EQ(copied, PatternBytes(size).substr(0, copied.size()));
   return r;
+}
+
+// Copies `count` bytes between two open files; returns the error's text, empty
+// when the copy went through.
+std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t count,
+                      bool kernelCopy = true) {
+  kolvex::CopyBuffer buffer;
+  buffer.kernelCopy = kernelCopy;
+  kolvex::SilentGauge gauge;
+  std::int32_t counter = 0;
+  try {
+    kolvex::BlockCopy(source, target, count, BlockSize, counter, buffer, gauge);
+  } catch (const kolvex::FileError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 }  // namespace
@@ -111,17 +130,65 @@ TEST(BlockCopy, AFailedWriteIsAnError) {
   for (bool kernelCopy : {true, false}) {
     auto source = kolvex::File::OpenRead(dir / "src");
     auto target = kolvex::File::Create(dir / "dst");
+    std::string error = CopyError(source, target, 3 * BlockSize, kernelCopy);
+    EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
+  }
+}
+
+TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
+  TempDir dir;
+  const std::int64_t count = 3 * BlockSize + 7;
+  WriteFile(dir / "src", PatternBytes(count));
+  // A sandbox's filter (EPERM), network file systems (EACCES, ENOENT, ETXTBSY),
+  // old kernels and other file systems.
+  for (int error : {EPERM, EACCES, ETXTBSY, ENOENT, ENOSYS, EXDEV, EINVAL, EOPNOTSUPP}) {
+    SCOPED_TRACE(std::strerror(error));
+    KernelCopyFault fault(error);
+    auto source = kolvex::File::OpenRead(dir / "src");
+    auto target = kolvex::File::Create(dir / "dst");
     kolvex::CopyBuffer buffer;
-    buffer.kernelCopy = kernelCopy;
     kolvex::SilentGauge gauge;
     std::int32_t counter = 0;
-    std::string error;
-    try {
-      kolvex::BlockCopy(source, target, 3 * BlockSize, BlockSize, counter, buffer, gauge);
-    } catch (const kolvex::FileError& e) {
-      error = e.what();
-    }
-    EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
+    // Two copies of one command: the second no longer asks the kernel.
+    kolvex::BlockCopy(source, target, count - 7, BlockSize, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, 7, BlockSize, counter, buffer, gauge);
+    target.Close();
+    EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
+    EXPECT_EQ(fault.Refusals(), 1);
+  }
+}
+
+TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
+  TempDir dir;
+  const std::string src = dir / "src";
+  const std::string dst = dir / "dst";
+  WriteFile(src, PatternBytes(4 * BlockSize));
+  struct Case {
+    int error;
+    bool sourceUnreadable;
+    std::string says;
+  };
+  const std::string reading = "Ошибка чтения файла \"" + src + "\": ";
+  const std::string writing = "Ошибка записи в файл \"" + dst + "\": ";
+  const std::string either = "Ошибка копирования из файла \"" + src + "\" в файл \"" + dst + "\": ";
+  const Case cases[] = {
+      {EIO, true, reading + std::strerror(EIO)},
+      {ENOSPC, false, writing + std::strerror(ENOSPC)},
+      {EFBIG, false, writing + std::strerror(EFBIG)},
+      // The source reads well, so the kernel's fault may lie with either file.
+      {EIO, false, either + std::strerror(EIO)},
+      // After the kernel has copied part of the bytes, a refusal is no longer
+      // a missing feature but a fault.
+      {EPERM, false, either + std::strerror(EPERM)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    KernelCopyFault fault(c.error, BlockSize);
+    auto source = kolvex::File::OpenRead(src);
+    auto target = kolvex::File::Create(dst);
+    if (c.sourceUnreadable) fault.MakeUnreadable(source.Descriptor());
+    EXPECT_EQ(CopyError(source, target, 4 * BlockSize), c.says);
+    EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));
   }
 }
 

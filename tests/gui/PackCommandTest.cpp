@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLabel>
@@ -6,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QtTest/QTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
+#include "support/ObeyPermissions.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
 
@@ -88,6 +92,73 @@ TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
     EXPECT_FALSE(Exists(dir / "new.aiof"));
     EXPECT_EQ(ReadFile(dir / "taken.aiof"), "keep");
   }
+}
+
+TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists) {
+  TempDir dir;
+  for (const char* folder : {"emoji", "bytes", "a", "b", "D/locked"})
+    std::filesystem::create_directories(dir / folder);
+  WriteFile(dir / "emoji/file😀.txt", "smile");
+  WriteFile(dir / "bytes/f\xC1\x9C.txt", "");
+  WriteFile(dir / "a/notes.txt", "first");
+  WriteFile(dir / "b/notes.txt", "second");
+  WriteFile(dir / "D/locked/secret", "s");
+  WriteFile(dir / "pipe", "");
+  struct Case {
+    const char* what;
+    std::vector<std::string> items;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"a character Windows-1251 lacks",
+       {dir / "emoji"},
+       {"«" + dir / "emoji/file😀.txt" + "»", "«😀»"}},
+      {"bytes that are no UTF-8", {dir / "bytes"}, {"«" + dir / "bytes/f\\xC1\\x9C.txt" + "»"}},
+      {"two items of one name",
+       {dir / "a/notes.txt", dir / "b/notes.txt"},
+       {"«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»"}},
+      {"a folder that cannot be listed",
+       {dir / "D"},
+       {"«" + dir / "D/locked" + "»", std::strerror(EACCES)}},
+      {"an item that became a FIFO",
+       {dir / "pipe"},
+       {"«" + dir / "pipe" + "»", "не файл и не папка"}},
+  };
+  ::chmod((dir / "D/locked").c_str(), 0);
+  ObeyPermissions asAUser;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackWindow w(c.items);
+    ASSERT_EQ(w.form.ItemCount, static_cast<int>(c.items.size()));
+    if (c.items[0] == dir / "pipe") {
+      std::filesystem::remove(dir / "pipe");
+      ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    }
+    w.seam.Answer(dir / "new.aiof");
+    w.Execute();
+    ASSERT_EQ(w.seam.messages.size(), 1);
+    for (const std::string& part : c.says) {
+      EXPECT_TRUE(w.seam.messages[0].contains(QString::fromStdString(part)))
+          << w.seam.messages[0].toStdString() << "\nlacks " << part;
+    }
+    EXPECT_EQ(w.form.ItemCount, static_cast<int>(c.items.size()));
+    EXPECT_TRUE(w.form.Panel1b->isVisible());
+    EXPECT_FALSE(Exists(dir / "new.aiof"));
+  }
+}
+
+TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
+  TempDir dir;
+  WriteFile(dir / "locked", "secret");
+  ::chmod((dir / "locked").c_str(), 0);
+  ObeyPermissions asAUser;
+  PackWindow w({dir / "locked"});
+  w.seam.Answer(dir / "a.aiof");
+  w.Execute();
+  ASSERT_EQ(w.seam.errors.size(), 1);
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(dir / "locked")));
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromUtf8(std::strerror(EACCES))));
+  EXPECT_FALSE(w.form.Label2->isVisible());
 }
 
 TEST(PackCommand, TheSaveDialogOffersTheNameWithItsExtension) {

@@ -123,6 +123,7 @@ TEST(RestoreCommand, ADamagedArchiveIsReportedAtItsRecordAndEarlierRecordsStay) 
       {"three stray bytes", "abc", "осталось 3 байт"},
       {"a parent folder", FileRecord("..\\evil", "x"), "«..\\evil»"},
       {"a drive", FileRecord("C:\\evil", "x"), "буквы диска"},
+      {"a file restored before", FileRecord("photos\\a.jpg", "x"), "«photos\\a.jpg» уже был"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +135,7 @@ TEST(RestoreCommand, ADamagedArchiveIsReportedAtItsRecordAndEarlierRecordsStay) 
     EXPECT_NE(message.find(c.shows), std::string::npos) << message;
     EXPECT_NE(message.find(w.dir / "x/backup.aiof"), std::string::npos) << message;
     EXPECT_EQ(TreeOf(w.dir / "y/backup").size(), 4u);
+    EXPECT_EQ(ReadFile(w.dir / "y/backup/photos/a.jpg"), "0123456789");
     EXPECT_FALSE(Exists(w.dir / "y/evil"));
     EXPECT_FALSE(Exists(w.dir / "evil"));
     EXPECT_FALSE(w.form.Label2->isVisible());

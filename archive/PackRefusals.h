@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "archive/ArchiveFormat.h"
+#include "core/Cp1251.h"
+
+namespace kolvex {
+
+// Why a pack is refused before the archive exists, one text for the window and
+// the command line alike. Each names the path at fault as the user gave or the
+// listing found it; bytes that are no valid UTF-8 are shown as \xHH.
+
+std::string PathTooLongText(const std::string& path);
+std::string NameTooLongText(const std::string& path);
+std::string BackslashText(const std::string& path);
+// A character the archive's code page lacks, or bytes that are no UTF-8; `miss`
+// counts from `nameOffset`, where the part of the path the archive stores begins.
+std::string UnencodableText(const std::string& path, const Cp1251Miss& miss,
+                            std::size_t nameOffset);
+// A name the restore would refuse (a drive, no name at all).
+std::string RefusedNameText(const std::string& path, NameFault fault);
+// Two items whose records would carry the same name; the same path twice too.
+std::string SameNameText(const std::string& first, const std::string& second,
+                         const std::string& name);
+std::string UnreadableFolderText(const std::string& folder, int error);
+std::string NotFileOrFolderText(const std::string& path);
+
+}  // namespace kolvex
