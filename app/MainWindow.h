@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "core/ui/Anchoring.h"
-#include "core/ui/ProgressFrame.h"
+#include "core/ui/CommandContext.h"
 #include "core/ui/UserSeam.h"
 
 class ClickLabel;
+class DroppedItems;
 class ButtonPanel;
 class QCheckBox;
 class QLineEdit;
@@ -27,9 +28,10 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   UserSeam& Seam() { return seam_; }
-  // The controls a long operation shows itself on; a close asked for while a
-  // copy runs stops it as Ctrl does.
-  ProgressSurface Progress();
+  // What a command needs of this window: owner, seam, and the controls a long
+  // operation shows itself on (a close asked for while a copy runs stops it as
+  // Ctrl does).
+  CommandContext Context();
 
   // Command panel.
   QWidget* Panel1a;
@@ -54,7 +56,8 @@ class TForm1 : public QWidget {
   ButtonPanel* Panel4b;  // "Удалить"
   ButtonPanel* Panel5b;  // "Выполнить"
   ButtonPanel* Panel3b;  // "Закрыть"
-  int ItemCount = 0;
+  // The dropped items, shown in Memo1.
+  std::unique_ptr<DroppedItems> Items;
 
   FileDialog OpenDialog1;  // split: the source
   FileDialog OpenDialog2;  // join: the first part
@@ -97,9 +100,3 @@ class TForm1 : public QWidget {
   Anchoring commandLayout_;
   Anchoring itemListLayout_;
 };
-
-// The split, join, pack and restore commands, each the body of its handler.
-void SplitCommand(TForm1& form);
-void JoinCommand(TForm1& form);
-void PackCommand(TForm1& form);
-void RestoreCommand(TForm1& form);

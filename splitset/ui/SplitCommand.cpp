@@ -1,28 +1,29 @@
+#include "splitset/ui/SplitCommand.h"
+
 #include <QFile>
 #include <QLabel>
 
-#include "app/MainWindow.h"
 #include "core/ui/Paths.h"
 #include "core/ui/ProgressFrame.h"
 #include "splitset/SplitEngine.h"
 #include "splitset/ui/SplitDialog.h"
 
-void SplitCommand(TForm1& form) {
-  UserSeam& seam = form.Seam();
-  form.Label2->hide();
+void SplitCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
+  UserSeam& seam = context.seam;
+  context.progress.done->hide();
 
-  form.OpenDialog1.fileName.clear();
-  if (!seam.ExecuteOpen(&form, form.OpenDialog1)) return;
-  const std::string sourcePath = LocalPath(form.OpenDialog1.fileName);
+  open.fileName.clear();
+  if (!seam.ExecuteOpen(context.owner, open)) return;
+  const std::string sourcePath = LocalPath(open.fileName);
   if (!kolvex::FileExists(sourcePath)) return;
 
-  form.SaveDialog1.fileName = ShownPath(kolvex::OfferedSplitBase(sourcePath));
-  if (!seam.ExecuteSave(&form, form.SaveDialog1)) return;
-  const std::string base = LocalPath(form.SaveDialog1.fileName);
+  save.fileName = ShownPath(kolvex::OfferedSplitBase(sourcePath));
+  if (!seam.ExecuteSave(context.owner, save)) return;
+  const std::string base = LocalPath(save.fileName);
 
   auto prepared = kolvex::PrepareSplit(sourcePath, base);
   if (const auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
-    seam.ShowMessage(&form, QString::fromStdString(refusal->text));
+    seam.ShowMessage(context.owner, QString::fromStdString(refusal->text));
     return;
   }
   const auto& source = std::get<kolvex::SplitSource>(prepared);
@@ -30,18 +31,18 @@ void SplitCommand(TForm1& form) {
   SplitDialogState& state = SharedSplitState();
   state.size = source.size;
   {
-    TForm2 dialog(&form, state);
+    TForm2 dialog(context.owner, state);
     dialog.exec();
   }
   if (!state.execute || !kolvex::IsExecutablePlan(state.plan, source.size)) return;
 
   if (auto refusal = kolvex::CheckPartNames(base, state.plan.count)) {
-    seam.ShowMessage(&form, QString::fromStdString(refusal->text));
+    seam.ShowMessage(context.owner, QString::fromStdString(refusal->text));
     return;
   }
 
   kolvex::CopyBuffer buffer;
-  ProgressFrame frame(form.Progress(), form.Seam());
+  ProgressFrame frame(context.progress, context.seam);
   bool stopped = kolvex::WriteParts(source, base, state.plan, frame, buffer);
   frame.End(stopped);
 }
