@@ -5,6 +5,8 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "splitset/JoinEngine.h"
+#include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 
 namespace kolvex::cli {
 
@@ -25,28 +27,25 @@ std::string Digit(std::uint8_t byte) {
                                      : "0x" + std::to_string(byte);
 }
 
-// One sibling as the automatic join would find it.
-struct Sibling {
-  std::string path;
-  bool present = false;
-  std::optional<PartHeader> header;
-  std::int64_t dataSize = -1;
-};
-
-// A finished split: parts 1 to N-1 hold the same size, the last one as much
-// plus less than N bytes; two parts may be cut anywhere. No part is empty.
-bool SizesConsistent(const std::vector<Sibling>& parts) {
-  const int count = static_cast<int>(parts.size());
-  for (const Sibling& part : parts) {
-    if (part.dataSize < 1) return false;
+// How `info` names a part's fault in its list of the set.
+const char* StateText(std::optional<PartFault> fault) {
+  if (!fault) return "есть";
+  switch (*fault) {
+    case PartFault::NoHeader:
+      return "короче заголовка";
+    case PartFault::Foreign:
+      return "другой набор";
+    case PartFault::SameFile:
+      return "тот же файл, что и часть выше";
+    case PartFault::CountDiffers:
+      return "другое число частей";
+    case PartFault::OutOfPlace:
+      return "другой номер";
+    case PartFault::BadExtension:
+      return "неверное расширение";
+    default:
+      return FaultText(*fault);
   }
-  if (count <= 2) return true;
-  std::int64_t equal = parts.front().dataSize;
-  for (int k = 1; k < count - 1; ++k) {
-    if (parts[k].dataSize != equal) return false;
-  }
-  std::int64_t extra = parts.back().dataSize - equal;
-  return extra >= 0 && extra < count;
 }
 
 }  // namespace
@@ -60,43 +59,51 @@ int Info(const Arguments& args) {
 
   std::printf("Часть:          %s\n", path.c_str());
   std::printf("Метка набора:   %s\n", Hex(TagOf(*header)).c_str());
-  std::printf("Расширение:     %s\n", ExtensionOf(*header).c_str());
+  std::printf("Расширение:     %s\n", PrintableExtensionOf(*header).c_str());
   std::printf("Число частей:   %s\n", Digit((*header)[CountDigitOffset]).c_str());
   std::printf("Номер части:    %s\n", Digit((*header)[NumberDigitOffset]).c_str());
 
-  std::optional<int> count = PartCountOf(*header);
-  if (!count) {
-    std::printf("Набор неполон: число частей в заголовке не от 1 до 7\n");
+  // The same judgement as the automatic join's, before it would write anything.
+  if (std::optional<PartFault> fault = CheckFirstPart(path, *header, true)) {
+    std::printf("%s\n", FaultText(*fault));
+    if (*fault == PartFault::Renamed) std::printf("%s\n", RenamedPartCliHint);
     return kRefused;
   }
-  std::vector<Sibling> parts;
+  const int count = *PartCountOf(*header);
+  std::vector<PartLook> parts;
   bool complete = true;
-  for (int k = 1; k <= *count; ++k) {
-    Sibling part;
-    part.path = SiblingPartPath(path, k);
-    part.present = FileExists(part.path);
-    if (part.present) {
-      part.header = ReadPartHeader(part.path);
-      if (part.header) part.dataSize = File::OpenRead(part.path).Size() - PartHeaderSize;
+  for (int k = 1; k <= count; ++k) {
+    std::string sibling = SiblingPartPath(path, k);
+    if (!FileExists(sibling)) {
+      std::printf("  %d: %s — нет\n", k, sibling.c_str());
+      complete = false;
+      continue;
     }
-    const char* state = !part.present                           ? "нет"
-                        : !part.header                          ? "короче заголовка"
-                        : TagOf(*part.header) != TagOf(*header) ? "другой набор"
-                        : PartNumberOf(*part.header, *count) != k ? "другой номер"
-                                                                  : "есть";
-    complete = complete && std::string(state) == "есть";
-    std::printf("  %d: %s — %s", k, part.path.c_str(), state);
-    if (part.dataSize >= 0)
-      std::printf(", данных %lld байт", static_cast<long long>(part.dataSize));
+    PartLook part = LookAtPart(sibling);
+    std::optional<PartFault> fault = JudgePart(part, k, *header, parts);
+    complete = complete && !fault;
+    std::printf("  %d: %s — %s", k, sibling.c_str(), StateText(fault));
+    if (part.header) std::printf(", данных %lld байт", static_cast<long long>(part.dataSize));
     std::printf("\n");
     parts.push_back(part);
   }
-  if (complete && !SizesConsistent(parts)) {
-    std::printf("Набор неполон: размеры частей не сходятся (деление было прервано?)\n");
+  if (!complete) {
+    std::printf("Набор неполон\n");
     return kRefused;
   }
-  std::printf(complete ? "Набор полон\n" : "Набор неполон\n");
-  return complete ? kDone : kRefused;
+  switch (JudgeSizes(parts)) {
+    case SizesVerdict::Fit:
+      std::printf("Набор полон\n");
+      return kDone;
+    case SizesVerdict::Unfit:
+      std::printf("%s\n", IncompleteSetText);
+      return kRefused;
+    case SizesVerdict::Unknowable:
+      break;
+  }
+  std::printf("Все части на месте; полон ли набор из %s, по размерам не узнать\n",
+              count == 1 ? "одной части" : "двух частей");
+  return kDone;
 }
 
 }  // namespace kolvex::cli

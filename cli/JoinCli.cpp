@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 
 namespace kolvex::cli {
 
@@ -25,10 +26,24 @@ NamedPart ReadNamedPart(const std::string& path) {
   return {path, *header};
 }
 
-int CountOf(const NamedPart& part) {
-  std::optional<int> count = PartCountOf(part.header);
-  if (!count) throw Refusal(std::string(BadPartCountText) + "\n" + part.path);
-  return *count;
+// The part the join starts from names the output and gives the count; returns
+// the count.
+int CheckFirst(const NamedPart& part, bool automatic) {
+  if (std::optional<PartFault> fault = CheckFirstPart(part.path, part.header, automatic)) {
+    std::string text = std::string(FaultText(*fault)) + "\n" + part.path;
+    if (*fault == PartFault::Renamed) text += std::string("\n") + RenamedPartCliHint;
+    throw Refusal(text);
+  }
+  return *PartCountOf(part.header);
+}
+
+// Every check that can refuse the set, made before the output exists.
+void JudgeOrRefuse(const std::vector<std::string>& parts, const NamedPart& first) {
+  if (std::optional<SetProblem> problem = JudgeSet(parts, first.header)) {
+    std::string text = FaultText(problem->fault);
+    if (!problem->path.empty()) text += "\n" + problem->path;
+    throw Refusal(text);
+  }
 }
 
 // Without a name from the user, the joined file is named as the window offers
@@ -68,7 +83,7 @@ int Join(const Arguments& args) {
   if (args.manual) {
     if (args.names.empty()) throw UsageError("Нужны имена частей");
     for (const std::string& path : args.names) named.push_back(ReadNamedPart(path));
-    parts = PartsInOrder(named, CountOf(named.front()));
+    parts = PartsInOrder(named, CheckFirst(named.front(), false));
     output = OutputPath(args, named.front(), args.names.size());
   } else {
     if (args.names.empty() || args.names.size() > 2 || args.output) {
@@ -76,18 +91,14 @@ int Join(const Arguments& args) {
     }
     named.push_back(ReadNamedPart(args.names[0]));
     std::optional<std::vector<std::string>> found =
-        FindSiblingParts(named.front().path, CountOf(named.front()));
+        FindSiblingParts(named.front().path, CheckFirst(named.front(), true));
     if (!found) throw Refusal(NoPartsText);
     parts = *found;
-    // Unlike the window, look at every tag before the output exists, so that a
-    // script never finds an empty or half-joined file after a refusal.
-    for (const std::string& part : parts) {
-      if (TagOf(ReadNamedPart(part).header) != TagOf(named.front().header)) {
-        throw Refusal(std::string(NoPartsText) + "\n" + part);
-      }
-    }
     output = OutputPath(args, named.front(), 1);
   }
+  // Unlike the window, a part of another set is refused here too, so that a
+  // script never finds an empty or half-joined file after a refusal.
+  JudgeOrRefuse(parts, named.front());
   if (FileExists(output) || FolderExists(output)) {
     throw Refusal(NameTakenText + output);
   }

@@ -57,6 +57,8 @@ File File::Open(const std::string& path, int flags) {
   if (::fstat(fd, &st) != 0) file.Fail("Не удалось открыть файл", errno);
   if (!S_ISREG(st.st_mode)) file.Fail("Не удалось открыть файл", EINVAL);
   file.sizeAtOpen_ = st.st_size;
+  file.identityAtOpen_ = {static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino)};
   // F_SETFL changes only status flags such as O_APPEND and O_NONBLOCK, and the
   // flags given hold none of them: setting them clears O_NONBLOCK without a
   // call to read the flags back first.
@@ -86,7 +88,8 @@ File File::CreateNewIn(int folder, const std::string& name, const std::string& p
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
-      sizeAtOpen_(other.sizeAtOpen_) {}
+      sizeAtOpen_(other.sizeAtOpen_),
+      identityAtOpen_(other.identityAtOpen_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -94,6 +97,7 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
     sizeAtOpen_ = other.sizeAtOpen_;
+    identityAtOpen_ = other.identityAtOpen_;
   }
   return *this;
 }

@@ -14,6 +14,14 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Which file an open file is, whatever name it was opened by: two names of one
+// file (links) give the same identity, a file renamed over another a new one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A regular file after links. FIFOs, sockets and devices are not files here and
 // are never opened, so a command cannot hang on them.
 bool FileExists(const std::string& path);
@@ -51,6 +59,8 @@ class File {
   // The size the file had when it was opened, seen by the same look that made
   // sure it is a regular file: no further system call, for loops over many files.
   std::int64_t SizeAtOpen() const { return sizeAtOpen_; }
+  // Seen by the same look.
+  FileIdentity IdentityAtOpen() const { return identityAtOpen_; }
   void Seek(std::int64_t offset);
 
   // Reads up to n bytes; fewer only at the end of the file.
@@ -74,6 +84,7 @@ class File {
   int fd_ = -1;
   std::string path_;
   std::int64_t sizeAtOpen_ = 0;
+  FileIdentity identityAtOpen_;
 };
 
 }  // namespace kolvex

@@ -6,9 +6,6 @@ namespace kolvex {
 
 namespace {
 
-// The part digit and ".ptz1" end every part file's name.
-constexpr std::size_t kPartSuffixChars = 6;
-
 std::optional<int> DigitIn(std::uint8_t digit, int low, int high) {
   if (digit < '0' + low || digit > '0' + high) return std::nullopt;
   return digit - '0';
@@ -32,7 +29,7 @@ std::optional<int> PartNumberOf(const PartHeader& header, int count) {
 }
 
 std::string OfferedJoinName(std::string_view partPath) {
-  return DropLastChars(FileNameOf(partPath), kPartSuffixChars);
+  return DropLastChars(FileNameOf(partPath), PartDigitFromEnd);
 }
 
 std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header) {
@@ -43,7 +40,7 @@ std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header
 }
 
 std::string SiblingPartPath(std::string_view partPath, int number) {
-  return ReplaceCharFromEnd(partPath, kPartSuffixChars, static_cast<char>('0' + number));
+  return ReplaceCharFromEnd(partPath, PartDigitFromEnd, static_cast<char>('0' + number));
 }
 
 std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPath, int count) {

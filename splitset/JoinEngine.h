@@ -32,6 +32,7 @@ std::optional<int> PartNumberOf(const PartHeader& header, int count);
 std::string OfferedJoinName(std::string_view partPath);
 // The joined file's path: the name the user chose, a dot and the source's
 // extension from the header. The dot is there even when the extension is empty.
+// Only for a header whose extension field is sound (IsSoundExtensionField).
 std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header);
 
 // The path of part `number` of the set that `partPath` belongs to, named as the

@@ -7,13 +7,36 @@ namespace kolvex {
 // Followed directly by the full path of the file that is in the way.
 inline constexpr const char* NameTakenText = "Файл с таким именем уже существует.\r\n";
 
+inline constexpr const char* UnstorableExtensionText =
+    "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки";
+
 inline constexpr const char* NoPartsText =
     "В этой папке нет файлов, которые подлежат сборки в один файл";
 inline constexpr const char* BadPartCountText =
     "Этот файл нельзя собрать: в нём неверно указано число частей";
 inline constexpr const char* BadPartNumberText =
     "Этот файл нельзя собрать: в нём неверно указан номер части";
+inline constexpr const char* BadExtensionText =
+    "Этот файл нельзя собрать: в нём неверно указано расширение";
 inline constexpr const char* ForeignPartText = "Эта часть файла, принадлежит другому файлу";
 inline constexpr const char* PartChosenText = "Этот файл уже выбран";
+
+// The automatic join finds the other parts by the digit in the chosen part's
+// name. Each front end adds how to gather the parts by hand instead.
+inline constexpr const char* RenamedPartText =
+    "Имя этой части изменено: по нему не найти остальные части";
+inline constexpr const char* RenamedPartWindowHint =
+    "Снимите флажок «Авт. сборка файла» и выберите части сами";
+inline constexpr const char* RenamedPartCliHint = "Укажите все части с --manual";
+
+// A part of the set judged before the joined file is made; the window and the
+// command line add the part's path.
+inline constexpr const char* SameFileTwiceText = "Этот файл уже взят в сборку под другим именем";
+inline constexpr const char* CountDiffersText =
+    "Эта часть из другого деления файла: в ней другое число частей";
+inline constexpr const char* OutOfPlaceText =
+    "Номер в имени этой части не совпадает с номером в ней самой";
+inline constexpr const char* IncompleteSetText =
+    "Набор частей неполон: размеры частей не сходятся (деление прервано или часть повреждена)";
 
 }  // namespace kolvex

@@ -13,6 +13,12 @@ constexpr std::array<std::int64_t, 5> kSmallOffsets = {47, 59, 75, 86, 98};
 constexpr std::array<std::int64_t, 5> kMediumOffsets = {524, 643, 741, 813, 977};
 constexpr std::array<std::int64_t, 5> kLargeOffsets = {513, 1034, 3005, 5205, 9590};
 
+// Windows-1251 bytes that stand for control characters: C0, DEL, and 0x98, which
+// the code page leaves unassigned and which is read as the C1 control U+0098.
+bool IsControlByte(std::uint8_t byte) {
+  return byte < 0x20 || byte == 0x7F || byte == 0x98;
+}
+
 }  // namespace
 
 SetTag SampleSetTag(File& source, std::int64_t size) {
@@ -73,12 +79,40 @@ SetTag TagOf(const PartHeader& header) {
   return tag;
 }
 
+ExtensionField ExtensionFieldOf(const PartHeader& header) {
+  ExtensionField field{};
+  std::copy_n(header.begin() + SetTag{}.size(), field.size(), field.begin());
+  return field;
+}
+
 std::string ExtensionOf(const PartHeader& header) {
   std::string bytes;
-  for (std::size_t i = 5; i < 5 + ExtensionFieldSize; ++i) {
-    if (header[i] != 0) bytes += static_cast<char>(header[i]);
+  for (std::uint8_t byte : ExtensionFieldOf(header)) {
+    if (byte != 0) bytes += static_cast<char>(byte);
   }
   return FromCp1251(bytes);
+}
+
+std::string PrintableExtensionOf(const PartHeader& header) {
+  ExtensionField field = ExtensionFieldOf(header);
+  // The zeros that fill the field up are no part of the extension.
+  auto end = std::find_if(field.rbegin(), field.rend(), [](std::uint8_t b) { return b != 0; });
+  std::string bytes;
+  for (auto byte = field.begin(); byte != end.base(); ++byte) {
+    bytes += IsControlByte(*byte) ? '?' : static_cast<char>(*byte);
+  }
+  return FromCp1251(bytes);
+}
+
+bool IsSoundExtensionField(const ExtensionField& field) {
+  auto end = std::find(field.begin(), field.end(), 0);
+  if (std::any_of(end, field.end(), [](std::uint8_t b) { return b != 0; })) return false;
+  std::string_view text(reinterpret_cast<const char*>(field.data()),
+                        static_cast<std::size_t>(end - field.begin()));
+  if (text == "." || text == "..") return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return c == '/' || c == '\\' || c == ':' || IsControlByte(static_cast<std::uint8_t>(c));
+  });
 }
 
 }  // namespace kolvex

@@ -38,6 +38,9 @@ SplitPlan MakeEqualPlan(std::int64_t size, int parts);
 
 // Base name, the digit of k, ".ptz1".
 std::string PartFileName(std::string_view base, int k);
+// So the part's digit is this many characters from the end of its name, and only
+// the digit and ".ptz1" follow the base.
+inline constexpr std::size_t PartDigitFromEnd = 6;
 
 // The extension of a file name (UTF-8) in Windows-1251, cut to the field's 7 bytes.
 ExtensionField MakeExtensionField(std::string_view fileName);
@@ -45,7 +48,16 @@ ExtensionField MakeExtensionField(std::string_view fileName);
 PartHeader BuildPartHeader(const SetTag& tag, const ExtensionField& extension, int parts, int k);
 
 SetTag TagOf(const PartHeader& header);
+ExtensionField ExtensionFieldOf(const PartHeader& header);
 // The extension field's non-zero bytes, wherever they stand, as UTF-8 text.
 std::string ExtensionOf(const PartHeader& header);
+// The same for a line of a terminal: control characters (a NUL between other
+// bytes among them) as "?".
+std::string PrintableExtensionOf(const PartHeader& header);
+
+// Whether an extension field can be what the split writes and can name a file
+// beside the one the user chose: its bytes, then only zeros; no "/", "\", ":" or
+// control character; not "." or "..". Anything else is damage.
+bool IsSoundExtensionField(const ExtensionField& field);
 
 }  // namespace kolvex

@@ -29,13 +29,16 @@ std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePa
   source.path = sourcePath;
   {
     File file = File::OpenRead(sourcePath);
-    source.size = file.Size();
+    source.size = file.SizeAtOpen();
+    source.identity = file.IdentityAtOpen();
     if (source.size >= MinSplitSize) source.tag = SampleSetTag(file, source.size);
   }
   if (source.size < MinSplitSize) {
     return SplitRefusal{"В файле мало байт. Должно быть более 100 байт"};
   }
   source.extension = MakeExtensionField(sourcePath);
+  // Parts the join would refuse as damaged are worth nothing.
+  if (!IsSoundExtensionField(source.extension)) return SplitRefusal{UnstorableExtensionText};
   return source;
 }
 
@@ -57,8 +60,13 @@ std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count) {
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
                 Gauge& gauge, CopyBuffer& buffer) {
   File input = File::OpenRead(source.path);
-  // Parts cut to a size the source no longer has would join into another file.
-  if (input.Size() != source.size) {
+  // Parts cut to a size the source no longer has, or carrying the tag of another
+  // file, would join into something else.
+  if (input.IdentityAtOpen() != source.identity) {
+    throw FileError("Файл \"" + source.path +
+                    "\" изменился во время работы: на его месте теперь другой файл");
+  }
+  if (input.SizeAtOpen() != source.size) {
     throw FileError("Файл \"" + source.path + "\" изменился во время работы: его размер уже не " +
                     std::to_string(source.size) + " байт");
   }

@@ -23,6 +23,8 @@ namespace kolvex {
 struct SplitSource {
   std::string path;
   std::int64_t size = 0;
+  // The file that was measured: the split copies from it or from nothing.
+  FileIdentity identity;
   SetTag tag{};
   ExtensionField extension{};
 };
@@ -38,9 +40,10 @@ struct SplitRefusal {
 std::string OfferedSplitBase(std::string_view sourcePath);
 
 // Refuses when part 1 of `base` exists (looked at before the source is opened),
-// then opens the source and refuses when it holds fewer than MinSplitSize bytes;
-// otherwise returns the source's size, set tag and extension field. A source
-// that cannot be opened throws FileError.
+// then opens the source and refuses when it holds fewer than MinSplitSize bytes
+// or when its extension could not be stored so that the join accepts it;
+// otherwise returns the source's size, identity, set tag and extension field. A
+// source that cannot be opened throws FileError.
 std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePath,
                                                      std::string_view base);
 
@@ -55,8 +58,9 @@ std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count);
 // first; a name taken since then throws), each a header and its stretch of the source, read in one
 // pass. The gauge shows the progress over the whole source. When the gauge asks for a stop, the
 // part in hand keeps what it holds and no further part is created. Returns true when stopped. The
-// plan must be executable for source.size. A source whose size is no longer source.size, a failed
-// read or write, or a part that cannot be created throws FileError; the parts written before stay.
+// plan must be executable for source.size. A source that is no longer the file measured (another
+// size, or another file put in its place) throws FileError before any part is created, as does a
+// failed read or write or a part that cannot be created; the parts written before stay.
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
                 Gauge& gauge, CopyBuffer& buffer);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -36,6 +37,21 @@ void ButtonPanel::resizeEvent(QResizeEvent* event) {
     if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width() - 4) break;
   }
   setFont(fitted);
+}
+
+void ButtonPanel::AddSingleBorder() {
+  bordered_ = true;
+  // The frame keeps this inset whatever the size: the bevel starts one pixel in.
+  setFrameRect(rect().adjusted(1, 1, -1, -1));
+  update();
+}
+
+void ButtonPanel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!bordered_) return;
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ButtonPanel::SetBevelLowered(bool lowered) {

@@ -28,6 +28,9 @@ class ButtonPanel : public QLabel {
   // The caption in `font` on a panel of `colour`; the font may shrink to fit.
   ButtonPanel(const QString& caption, QWidget* parent, const QFont& font, const QColor& colour);
   void SetBevelLowered(bool lowered);
+  // A one-pixel line in the window-frame colour around the bevel, as a panel
+  // with a single border has.
+  void AddSingleBorder();
 
  signals:
   void mouseDown();
@@ -38,9 +41,11 @@ class ButtonPanel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int designPixels_ = 0;
+  bool bordered_ = false;
 };
 
 // "MS Sans Serif" (or the system's stand-in) at a pixel height.

@@ -50,6 +50,7 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setFont(PixelFont(kFont, 13));
   SetBackground(Memo1, kAqua);
 
@@ -127,6 +128,15 @@ void TForm3::AddPart() {
   std::optional<kolvex::PartHeader> header = kolvex::ReadPartHeader(path);
   if (!header || kolvex::TagOf(*header) != state_.ExpectedTag) {
     seam_.ShowMessage(this, QString::fromUtf8(kolvex::ForeignPartText));
+    return;
+  }
+  // Another split of the same source carries the same tag but cuts elsewhere.
+  if ((*header)[kolvex::CountDigitOffset] != '0' + state_.PartCount) {
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::CountDiffersText));
+    return;
+  }
+  if (!kolvex::IsSoundExtensionField(kolvex::ExtensionFieldOf(*header))) {
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::BadExtensionText));
     return;
   }
   std::optional<int> number = kolvex::PartNumberOf(*header, state_.PartCount);

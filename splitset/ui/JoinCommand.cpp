@@ -9,6 +9,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
 #include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 #include "splitset/ui/CollectPartsDialog.h"
 
 namespace {
@@ -20,6 +21,27 @@ bool OutputNameTaken(const CommandContext& context, const kolvex::JoinState& sta
   context.seam.ShowMessage(context.owner,
                            QString::fromUtf8(kolvex::NameTakenText) + ShownPath(state.OutputPath));
   return true;
+}
+
+QString FaultMessage(kolvex::PartFault fault, const std::string& path) {
+  QString text = QString::fromUtf8(kolvex::FaultText(fault));
+  if (!path.empty()) text += QStringLiteral("\r\n") + ShownPath(path);
+  return text;
+}
+
+// Judges the set before the joined file exists. A part of another set is left to
+// the join itself, which meets it as it copies and keeps or deletes the output
+// as it does for any foreign part.
+bool SetAccepted(const CommandContext& context, const kolvex::JoinState& state,
+                 const kolvex::PartHeader& first) {
+  std::optional<kolvex::SetProblem> problem =
+      kolvex::JudgeSet(std::span(state.PartPaths.data(), state.PartCount), first);
+  if (!problem || problem->fault == kolvex::PartFault::Foreign ||
+      problem->fault == kolvex::PartFault::NoHeader) {
+    return true;
+  }
+  context.seam.ShowMessage(context.owner, FaultMessage(problem->fault, problem->path));
+  return false;
 }
 
 void RunJoinParts(const CommandContext& context, const kolvex::JoinState& state) {
@@ -36,18 +58,20 @@ void RunJoinParts(const CommandContext& context, const kolvex::JoinState& state)
 }
 
 void JoinAutomatically(const CommandContext& context, kolvex::JoinState& state,
-                       const std::string& chosen) {
+                       const std::string& chosen, const kolvex::PartHeader& header) {
   std::optional<std::vector<std::string>> parts = kolvex::FindSiblingParts(chosen, state.PartCount);
   if (!parts) {
     context.seam.ShowMessage(context.owner, kNoPartsText);
     return;
   }
   std::copy(parts->begin(), parts->end(), state.PartPaths.begin());
+  if (!SetAccepted(context, state, header)) return;
   RunJoinParts(context, state);
 }
 
 void JoinByHand(const CommandContext& context, kolvex::JoinState& state, const std::string& chosen,
-                int number) {
+                const kolvex::PartHeader& header) {
+  const int number = *kolvex::PartNumberOf(header, state.PartCount);
   state.LastNumber = static_cast<std::uint8_t>(number);
   state.MemoText.clear();
   state.Record(number, chosen);
@@ -66,6 +90,7 @@ void JoinByHand(const CommandContext& context, kolvex::JoinState& state, const s
   }
   // The user had time to make a file of that name while the dialog was open.
   if (OutputNameTaken(context, state)) return;
+  if (!SetAccepted(context, state, header)) return;
   RunJoinParts(context, state);
 }
 
@@ -92,15 +117,13 @@ void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& sa
     seam.ShowMessage(context.owner, kNoPartsText);
     return;
   }
-  std::optional<int> count = kolvex::PartCountOf(*header);
-  if (!count) {
-    seam.ShowMessage(context.owner, QString::fromUtf8(kolvex::BadPartCountText));
-    return;
-  }
-  // Only the manual mode reads the part's own number; the automatic one goes by names.
-  std::optional<int> number = kolvex::PartNumberOf(*header, *count);
-  if (!automatic && !number) {
-    seam.ShowMessage(context.owner, QString::fromUtf8(kolvex::BadPartNumberText));
+  // Its extension names the output, so it is judged before the save dialog.
+  if (std::optional<kolvex::PartFault> fault = kolvex::CheckFirstPart(chosen, *header, automatic)) {
+    QString text = FaultMessage(*fault, {});
+    if (*fault == kolvex::PartFault::Renamed) {
+      text += QStringLiteral("\r\n") + QString::fromUtf8(kolvex::RenamedPartWindowHint);
+    }
+    seam.ShowMessage(context.owner, text);
     return;
   }
 
@@ -109,11 +132,11 @@ void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& sa
   state.OutputPath = kolvex::JoinedFilePath(LocalPath(save.fileName), *header);
   if (OutputNameTaken(context, state)) return;
   state.ExpectedTag = kolvex::TagOf(*header);
-  state.PartCount = static_cast<std::uint8_t>(*count);
+  state.PartCount = static_cast<std::uint8_t>(*kolvex::PartCountOf(*header));
 
   if (automatic) {
-    JoinAutomatically(context, state, chosen);
+    JoinAutomatically(context, state, chosen, *header);
   } else {
-    JoinByHand(context, state, chosen, *number);
+    JoinByHand(context, state, chosen, *header);
   }
 }

@@ -9,16 +9,29 @@
 
 #include "core/ui/Controls.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString kFont = QStringLiteral("MS Sans Serif");
 const QColor kBackground(0x48, 0xFF, 0xA4);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kRed(0xFF, 0x00, 0x00);
-// The desktop's colour of an active title bar's gradient, as the pictures use it.
-const QColor kActiveCaption(0x99, 0xB4, 0xD1);
 constexpr QSize kClientSize(527, 270);
 constexpr std::int64_t kSliderLimit = 2147483647;
+
+// The desktop's colour at the far end of an active title bar's gradient: the
+// system's own on Windows, elsewhere the Windows default.
+QColor GradientActiveCaption() {
+#ifdef Q_OS_WIN
+  COLORREF colour = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+#else
+  return QColor(0xB9, 0xD1, 0xEA);
+#endif
+}
 
 QWidget* PlainPanel(QWidget* parent, QRect rect) {
   auto* panel = new QWidget(parent);
@@ -41,10 +54,11 @@ void ShowNumber(QLabel* label, std::int64_t value) {
 // A row of `parts` adjacent rectangles, alternately red and the caption colour.
 QWidget* SegmentPicture(QWidget* parent, int parts, int width) {
   QWidget* panel = PlainPanel(parent, {88, 40, 353, 41});
+  const QColor caption = GradientActiveCaption();
   for (int i = 0; i < parts; ++i) {
     auto* segment = new QWidget(panel);
     segment->setGeometry(2 + i * width, 8, width, 25);
-    SetBackground(segment, i % 2 == 0 ? kRed : kActiveCaption);
+    SetBackground(segment, i % 2 == 0 ? kRed : caption);
   }
   panel->hide();
   return panel;
@@ -117,7 +131,7 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   Panel9 =
       new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, QColor(0xFF, 0x99, 0x33));
   Panel9->setGeometry(320, 216, 121, 25);
-  for (ButtonPanel* panel : {Panel8, Panel9}) panel->setCursor(Qt::PointingHandCursor);
+  for (ButtonPanel* panel : {Panel8, Panel9}) panel->AddSingleBorder();
 
   connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm2::ScrollBar1Change);
   // A radio button's handler runs when it becomes the chosen one.

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <variant>
@@ -225,6 +227,7 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
 
 TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   WriteFile(dir / "small", PatternBytes(99));
+  WriteFile(dir / "odd.a:b", PatternBytes(500));
   WriteFile(Part("taken", 2), "x");
   WriteFile(dir / "file😀.txt", "smile");
   kolvex::MakeFolder(dir / "a");
@@ -245,6 +248,9 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   };
   const std::vector<Case> cases = {
       {{"split", dir / "small", dir / "s", "--parts", "3"}, 1, "В файле мало байт"},
+      {{"split", dir / "odd.a:b", dir / "s", "--parts", "3"},
+       1,
+       "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки"},
       {{"split", source, dir / "taken", "--parts", "3"},
        1,
        "Файл с таким именем уже существует.\r\n" + Part("taken", 2)},
@@ -424,6 +430,108 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
     const std::string whole = c.split ? part2 : bytes;
     EXPECT_EQ(ReadFile(written), whole.substr(0, limit));
   }
+}
+
+TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {
+  // What a case runs on a set split into 3, and what the refusal must say.
+  struct Run {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  using Parts = std::vector<std::string>;
+  const std::string cut = "Набор частей неполон: размеры частей не сходятся";
+  const std::string outside = "Этот файл нельзя собрать: в нём неверно указано расширение\n";
+  auto cutPart3 = [](const Parts& p) { std::filesystem::resize_file(p[2], 14 + 500); };
+  auto outsideExtension = [](const Parts& p) {
+    kolvex::ExtensionField field{};
+    std::copy_n("./../xy", 7, field.begin());
+    for (int k = 1; k <= 3; ++k) {
+      kolvex::PartHeader header = kolvex::BuildPartHeader({}, field, 3, k);
+      WriteFile(p[k - 1], std::string(header.begin(), header.end()) + "data");
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<Run(const Parts&, const TempDir&)>>>
+      cases = {
+          {"names too short for the digit",
+           [](const Parts& p, const TempDir& d) {
+             for (int k = 0; k < 3; ++k) std::filesystem::rename(p[k], d / std::to_string(k + 1));
+             return Run{{"join", d / "2"},
+                        "Имя этой части изменено: по нему не найти остальные части\n" + (d / "2") +
+                            "\nУкажите все части с --manual"};
+           }},
+          {"parts renamed into each other's place",
+           [](const Parts& p, const TempDir& d) {
+             std::filesystem::rename(p[1], d / "swap");
+             std::filesystem::rename(p[2], p[1]);
+             std::filesystem::rename(d / "swap", p[2]);
+             return Run{{"join", p[0]},
+                        "Номер в имени этой части не совпадает с номером в ней самой\n" + p[1]};
+           }},
+          {"a part of a split into four, by hand",
+           [&](const Parts& p, const TempDir& d) {
+             EXPECT_EQ(RunCli({"split", source, d / "four", "--parts", "4"}).exitCode, 0);
+             std::string four2 = kolvex::PartFileName(d / "four", 2);
+             return Run{{"join", "--manual", p[0], four2, p[2]},
+                        "Эта часть из другого деления файла: в ней другое число частей\n" + four2};
+           }},
+          {"the last part cut short",
+           [&](const Parts& p, const TempDir&) {
+             cutPart3(p);
+             return Run{{"join", p[1]}, cut};
+           }},
+          {"the last part cut short, by hand",
+           [&](const Parts& p, const TempDir&) {
+             cutPart3(p);
+             return Run{{"join", "--manual", p[2], p[0], p[1]}, cut};
+           }},
+          {"an extension naming another folder",
+           [&](const Parts& p, const TempDir&) {
+             outsideExtension(p);
+             return Run{{"join", p[0]}, outside + p[0]};
+           }},
+          {"an extension naming another folder, by hand",
+           [&](const Parts& p, const TempDir&) {
+             outsideExtension(p);
+             return Run{{"join", "--manual", p[1], p[0], p[2]}, outside + p[1]};
+           }},
+      };
+  for (const auto& [what, prepare] : cases) {
+    SCOPED_TRACE(what);
+    TempDir set;
+    TempDir work;
+    ASSERT_EQ(RunCli({"split", source, set / "film", "--parts", "3"}).exitCode, 0);
+    Parts parts;
+    for (int k = 1; k <= 3; ++k) parts.push_back(kolvex::PartFileName(set / "film", k));
+    Run c = prepare(parts, set);
+    CliRun run = RunCli(c.args, {.cwd = work.Path(), .pendingInterrupt = false});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
+  }
+}
+
+TEST_F(Cli, InfoJudgesTheSetAsTheJoinDoes) {
+  ASSERT_EQ(RunCli({"split", source, dir / "three", "--parts", "3"}).exitCode, 0);
+  std::filesystem::resize_file(Part("three", 3), 14 + 500);
+  CliRun cut = RunCli({"info", Part("three", 1)});
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_TRUE(Contains(cut.out, "Набор частей неполон: размеры частей не сходятся")) << cut.out;
+
+  ASSERT_EQ(RunCli({"split", source, dir / "two", "--parts", "2"}).exitCode, 0);
+  CliRun two = RunCli({"info", Part("two", 1)});
+  EXPECT_EQ(two.exitCode, 0);
+  EXPECT_TRUE(Contains(two.out, "полон ли набор из двух частей, по размерам не узнать")) << two.out;
+
+  // An extension that would retitle the terminal is shown, not obeyed.
+  kolvex::ExtensionField field{};
+  std::copy_n("\x1B]0;x\x07", 6, field.begin());
+  kolvex::PartHeader header = kolvex::BuildPartHeader({}, field, 2, 1);
+  WriteFile(Part("odd", 1), std::string(header.begin(), header.end()) + "data");
+  CliRun odd = RunCli({"info", Part("odd", 1)});
+  EXPECT_EQ(odd.exitCode, 1);
+  EXPECT_TRUE(Contains(odd.out, "Расширение:     ?]0;x?\n")) << odd.out;
+  EXPECT_FALSE(Contains(odd.out, "\x1B"));
+  EXPECT_TRUE(Contains(odd.out, "Этот файл нельзя собрать: в нём неверно указано расширение"));
 }
 
 TEST(CliHelp, EveryCommandExplainsItself) {

@@ -199,17 +199,48 @@ TEST(SplitEngine, AStopKeepsTheFinishedPartsAndThePartInHand) {
 }
 
 TEST(SplitEngine, ASourceThatChangedAfterItWasMeasuredIsAnError) {
-  for (std::int64_t newSize : {std::int64_t{3000}, std::int64_t{5000}}) {
-    SCOPED_TRACE(newSize);
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> change;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"shrunk", [](const TempDir& d) { ASSERT_EQ(::truncate((d / "src").c_str(), 3000), 0); },
+       "его размер уже не 4000 байт"},
+      {"grown", [](const TempDir& d) { ASSERT_EQ(::truncate((d / "src").c_str(), 5000), 0); },
+       "его размер уже не 4000 байт"},
+      {"replaced by another file of its size",
+       [](const TempDir& d) {
+         WriteFile(d / "other", PatternBytes(4000, 9));
+         std::filesystem::rename(d / "other", d / "src");
+       },
+       "на его месте теперь другой файл"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempDir dir;
     WriteFile(dir / "src", PatternBytes(4000));
     SplitSource source = Prepared(dir / "src", dir / "p");
-    ASSERT_EQ(::truncate((dir / "src").c_str(), newSize), 0);
+    c.change(dir);
     kolvex::CopyBuffer buffer;
     kolvex::SilentGauge gauge;
-    EXPECT_THROW(
-        kolvex::WriteParts(source, dir / "p", kolvex::MakeEqualPlan(4000, 3), gauge, buffer),
-        kolvex::FileError);
+    try {
+      kolvex::WriteParts(source, dir / "p", kolvex::MakeEqualPlan(4000, 3), gauge, buffer);
+      ADD_FAILURE() << "no error";
+    } catch (const kolvex::FileError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(Exists(dir / "p1.ptz1"));
+  }
+}
+
+TEST(SplitEngine, RefusesASourceWhoseExtensionTheJoinWouldTakeForDamage) {
+  for (const char* name : {"a.b:c", "a.x\\y", "a.x\ty", "a.\x7F"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFile(dir / name, PatternBytes(500));
+    EXPECT_EQ(RefusalOf(dir / name, dir / "p"),
+              "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки");
     EXPECT_FALSE(Exists(dir / "p1.ptz1"));
   }
 }

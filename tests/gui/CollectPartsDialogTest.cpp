@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <filesystem>
 
@@ -19,6 +20,8 @@ const QString kNoParts = "В этой папке нет файлов, котор
 const QString kForeign = "Эта часть файла, принадлежит другому файлу";
 const QString kChosen = "Этот файл уже выбран";
 const QString kBadNumber = "Этот файл нельзя собрать: в нём неверно указан номер части";
+const QString kBadExtension = "Этот файл нельзя собрать: в нём неверно указано расширение";
+const QString kCountDiffers = "Эта часть из другого деления файла: в ней другое число частей";
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -84,6 +87,13 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
     QRect screen = dialog.screen()->availableGeometry();
     EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 1);
     EXPECT_TRUE(dialog.Memo1->isReadOnly());
+    // The horizontal scroll bar only, however many lines it holds.
+    const QString held = dialog.Memo1->toPlainText();
+    dialog.Memo1->setPlainText(QString("line\n").repeated(40));
+    QTest::qWait(0);
+    EXPECT_TRUE(dialog.Memo1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(dialog.Memo1->verticalScrollBar()->isVisible());
+    dialog.Memo1->setPlainText(held);
     EXPECT_EQ(dialog.Panel1->text(), "Добавить");
     EXPECT_EQ(dialog.Panel2->text(), "Выполнить");
     EXPECT_EQ(dialog.Panel3->text(), "Прекратить");
@@ -138,6 +148,12 @@ TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
   header[kolvex::NumberDigitOffset] = '5';
   WriteFile(other / "number5.ptz1", HeaderBytes(header) + "x");
   WriteFile(other / "short.ptz1", HeaderBytes(header).substr(0, 12));
+  header[kolvex::NumberDigitOffset] = '2';
+  std::copy_n("./../xy", 7, header.begin() + 5);
+  WriteFile(other / "outside.ptz1", HeaderBytes(header) + "x");
+  // The same source split into four: the same tag, another cut.
+  std::vector<std::string> four =
+      WriteSplitSet(set.home / "clip.mov", other / "four", kolvex::MakeEqualPlan(3000, 4));
 
   struct Step {
     std::optional<std::string> answer;
@@ -152,6 +168,8 @@ TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
       {other / "copy of 3.ptz1", kChosen, "Осталось найти 1 файл", 2},
       {other / "number5.ptz1", kBadNumber, "Осталось найти 1 файл", 2},
       {other / "short.ptz1", kForeign, "Осталось найти 1 файл", 2},
+      {four[1], kCountDiffers, "Осталось найти 1 файл", 2},
+      {other / "outside.ptz1", kBadExtension, "Осталось найти 1 файл", 2},
       {std::nullopt, "", "Осталось найти 1 файл", 2},
       {other / "no such part.ptz1", "", "Осталось найти 1 файл", 2},
       {p[1], "", "Все файлы найдены", 3},
@@ -184,7 +202,8 @@ TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
   // After a refused copy of a part the next search starts at the path recorded
   // for that part, not at the copy; after a foreign part, where it started before.
   const QString p1 = Q(p[0]), p3 = Q(p[2]);
-  EXPECT_EQ(StartNames(window.seam), (std::vector<QString>{p1, p3, p1, p1, p3, p3, p3, p3, p3}));
+  EXPECT_EQ(StartNames(window.seam),
+            (std::vector<QString>{p1, p3, p1, p1, p3, p3, p3, p3, p3, p3, p3}));
 }
 
 TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {

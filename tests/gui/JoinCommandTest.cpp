@@ -59,9 +59,6 @@ TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
     std::int64_t size;
     kolvex::SplitPlan plan;
   };
-  kolvex::SplitPlan withEmptyParts;  // parts that hold nothing but their header
-  withEmptyParts.count = 3;
-  withEmptyParts.sizes = {0, 120, 0};
   const Case cases[] = {
       {"two unequal parts", 1000, kolvex::MakeCutPlan(1000, 999)},
       {"two parts larger than a block", 5 * BlockSize + 3,
@@ -71,7 +68,7 @@ TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
       {"five equal, larger than a block", 9 * BlockSize, kolvex::MakeEqualPlan(9 * BlockSize, 5)},
       {"six equal", 20000, kolvex::MakeEqualPlan(20000, 6)},
       {"seven equal of 14 and 16 bytes", 100, kolvex::MakeEqualPlan(100, 7)},
-      {"parts of exactly 14 bytes", 120, withEmptyParts},
+      {"a part of exactly 14 bytes", 120, kolvex::MakeCutPlan(120, 0)},
   };
   for (bool automatic : {true, false}) {
     for (const Case& c : cases) {
@@ -122,7 +119,7 @@ TEST(JoinCommand, OffersTheBaseNameAndAppendsTheStoredExtension) {
   const Case cases[] = {
       {"report2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "report", "report.txt"},
       {"отчёт2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "отчёт", "report.txt"},
-      {"a2.ptz1", {'t', 0, 'x', 0, 0, 't', 0}, "a", "report.txt"},
+      {"a2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "a", "report.txt"},
       {"2.ptz1", {0, 0, 0, 0, 0, 0, 0}, "", "report."},
   };
   for (const Case& c : cases) {
@@ -262,16 +259,10 @@ TEST(JoinCommand, RefusesAPartWithABadDigitBeforeAskingForAName) {
     QString message;  // empty: the join goes on
   };
   const Case cases[] = {
-      {true, '0', '1', kBadCount},
-      {false, '8', '1', kBadCount},
-      {true, '9', '1', kBadCount},
-      {false, 'x', '1', kBadCount},
-      {false, '3', '0', kBadNumber},
-      {false, '3', '4', kBadNumber},
-      {false, '3', '9', kBadNumber},
-      {false, '3', '?', kBadNumber},
-      // The automatic mode goes by names and never reads the number.
-      {true, '1', 'x', ""},
+      {true, '0', '1', kBadCount},   {false, '8', '1', kBadCount},  {true, '9', '1', kBadCount},
+      {false, 'x', '1', kBadCount},  {false, '3', '0', kBadNumber}, {false, '3', '4', kBadNumber},
+      {false, '3', '9', kBadNumber}, {false, '3', '?', kBadNumber}, {true, '1', 'x', kBadNumber},
+      {true, '3', '0', kBadNumber},  {true, '1', '1', ""},          {false, '1', '1', ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((std::string{c.count, '/', c.number}));
@@ -386,4 +377,120 @@ TEST(JoinCommand, AnOutputThatCannotBeCreatedIsReportedAsAnError) {
   EXPECT_FALSE(window.form.Label2->isVisible());
   EXPECT_FALSE(window.form.Label6->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(JoinCommand, TheAutomaticModeNeedsThePartDigitWhereTheSplitPutIt) {
+  const QString refusal =
+      "Имя этой части изменено: по нему не найти остальные части\r\n"
+      "Снимите флажок «Авт. сборка файла» и выберите части сами";
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // of parts 1 to 3
+    int chosen;
+  };
+  const Case cases[] = {
+      {"names too short to hold it", {"1", "2", "3"}, 1},
+      {"digits moved round", {"a3.ptz1", "a1.ptz1", "a2.ptz1"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "src.bin", PatternBytes(900));
+    std::vector<std::string> parts =
+        WriteSplitSet(dir / "src.bin", dir / "src", kolvex::MakeEqualPlan(900, 3));
+    for (int k = 0; k < 3; ++k) std::filesystem::rename(parts[k], dir / c.names[k]);
+    std::filesystem::remove(dir / "src.bin");
+    JoinWindow window(true);
+    window.seam.Answer(dir / c.names[c.chosen]);
+    window.Join();
+    EXPECT_EQ(window.seam.messages, QStringList{refusal});
+    EXPECT_EQ(window.seam.dialogs.size(), 1u);
+    std::vector<std::string> names = c.names;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FilesIn(dir), names);
+  }
+}
+
+TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
+  const QString outOfPlace = "Номер в имени этой части не совпадает с номером в ней самой";
+  const QString countDiffers = "Эта часть из другого деления файла: в ней другое число частей";
+  const QString sameFile = "Этот файл уже взят в сборку под другим именем";
+  const QString incomplete =
+      "Набор частей неполон: размеры частей не сходятся (деление прервано или часть повреждена)";
+  struct Case {
+    const char* what;
+    bool automatic;
+    std::function<void(const std::vector<std::string>&, const TempDir&)> change;
+    QString message;
+    int named;  // the part whose path follows the message, 0 for none
+  };
+  auto swap23 = [](const std::vector<std::string>& p, const TempDir& d) {
+    std::filesystem::rename(p[1], d / "swap");
+    std::filesystem::rename(p[2], p[1]);
+    std::filesystem::rename(d / "swap", p[2]);
+  };
+  auto fromASplitIntoFour = [](const std::vector<std::string>& p, const TempDir& d) {
+    std::vector<std::string> four =
+        WriteSplitSet(d / "src.bin", d / "four", kolvex::MakeEqualPlan(3000, 4));
+    std::filesystem::rename(four[1], p[1]);
+  };
+  auto linkToPart1 = [](const std::vector<std::string>& p, const TempDir&) {
+    std::filesystem::remove(p[2]);
+    std::filesystem::create_hard_link(p[0], p[2]);
+  };
+  auto stoppedInPart3 = [](const std::vector<std::string>& p, const TempDir&) {
+    std::filesystem::resize_file(p[2], 14 + 500);
+  };
+  const Case cases[] = {
+      {"parts renamed into each other's place", true, swap23, outOfPlace, 2},
+      {"a part of another split of the source", true, fromASplitIntoFour, countDiffers, 2},
+      {"a link in the place of another part", true, linkToPart1, sameFile, 3},
+      {"the last part cut short", true, stoppedInPart3, incomplete, 0},
+      {"the last part cut short, by hand", false, stoppedInPart3, incomplete, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "src.bin", PatternBytes(3000));
+    std::vector<std::string> parts =
+        WriteSplitSet(dir / "src.bin", dir / "src", kolvex::MakeEqualPlan(3000, 3));
+    c.change(parts, dir);
+    std::vector<std::string> before = FilesIn(dir);
+    JoinWindow window(c.automatic);
+    window.seam.Answer(parts[0]);
+    window.seam.Answer(dir / "joined");
+    if (!c.automatic) {
+      window.seam.Answer(parts[1]);
+      window.seam.Answer(parts[2]);
+      AddPartsThenExecute(2);
+    }
+    window.Join();
+    QString expected = c.message;
+    if (c.named != 0) expected += "\r\n" + QString::fromStdString(parts[c.named - 1]);
+    EXPECT_EQ(window.seam.messages, QStringList{expected});
+    EXPECT_EQ(FilesIn(dir), before);
+    EXPECT_FALSE(window.form.Label2->isVisible());
+  }
+}
+
+TEST(JoinCommand, AnExtensionThatCouldNameAnotherPlaceIsRefusedBeforeTheSaveDialog) {
+  for (bool automatic : {true, false}) {
+    for (std::string_view field : {"./../xy", "..", "a:b", "\x1B[2J"}) {
+      SCOPED_TRACE(std::string(field) + (automatic ? ", automatic" : ", by hand"));
+      TempDir dir;
+      kolvex::ExtensionField bytes{};
+      std::copy(field.begin(), field.end(), bytes.begin());
+      for (int k = 1; k <= 2; ++k) {
+        WriteFile(dir / ("x" + std::to_string(k) + ".ptz1"),
+                  HeaderBytes(kolvex::BuildPartHeader(kTag, bytes, 2, k)) + PatternBytes(200));
+      }
+      JoinWindow window(automatic);
+      window.seam.Answer(dir / "x1.ptz1");
+      window.Join();
+      EXPECT_EQ(window.seam.messages,
+                QStringList{"Этот файл нельзя собрать: в нём неверно указано расширение"});
+      EXPECT_EQ(window.seam.dialogs.size(), 1u);
+      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"x1.ptz1", "x2.ptz1"}));
+    }
+  }
 }

@@ -386,3 +386,18 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
   EXPECT_TRUE(seam.messages.isEmpty());
   ExpectFrameEnded(false);
 }
+
+TEST_F(SplitCommandTest, ASourceReplacedWhileTheDialogIsOpenIsReportedAndNothingIsWritten) {
+  WriteFile(dir / "src", PatternBytes(3000));
+  driver.action = [&](TForm2& d) {
+    WriteFile(dir / "other", PatternBytes(3000, 4));
+    std::filesystem::rename(dir / "other", dir / "src");
+    EqualParts(3)(d);
+  };
+  Split(dir / "src", dir / "p");
+  ASSERT_EQ(seam.errors.size(), 1);
+  EXPECT_TRUE(seam.errors[0].contains("на его месте теперь другой файл"))
+      << seam.errors[0].toStdString();
+  EXPECT_FALSE(Exists(Part(dir / "p", 1)));
+  ExpectFrameEnded(false);
+}

@@ -224,3 +224,42 @@ TEST(SplitDialog, ButtonPanelsPressLikeButtons) {
   }
   EXPECT_FALSE(shown.state.execute);
 }
+
+TEST(SplitDialog, ButtonPanelsKeepTheArrowAndHaveASingleBorderAroundTheirBevel) {
+  ShownDialog shown(1000);
+  for (ButtonPanel* panel : {shown.dialog->Panel8, shown.dialog->Panel9}) {
+    SCOPED_TRACE(panel->text().toStdString());
+    EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+    const QImage image = panel->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    const QColor face = panel->palette().color(QPalette::Window);
+    // Across each edge at its middle: the border line, two pixels of bevel, the face.
+    const std::pair<QPoint, QPoint> edges[] = {{{0, h / 2}, {1, 0}},
+                                               {{w - 1, h / 2}, {-1, 0}},
+                                               {{w / 2, 0}, {0, 1}},
+                                               {{w / 2, h - 1}, {0, -1}}};
+    for (const auto& [edge, inward] : edges) {
+      SCOPED_TRACE(edge.x() * 1000 + edge.y());
+      EXPECT_EQ(image.pixelColor(edge), QColor(Qt::black));
+      for (int i : {1, 2}) {
+        QColor bevel = image.pixelColor(edge + i * inward);
+        EXPECT_NE(bevel, QColor(Qt::black));
+        EXPECT_NE(bevel, face);
+      }
+      EXPECT_EQ(image.pixelColor(edge + 3 * inward), face);
+    }
+  }
+}
+
+TEST(SplitDialog, PicturesAlternateRedAndTheGradientCaptionColour) {
+  ShownDialog shown(1000);
+  Choose(shown.dialog->RadioButton6);
+  QWidget* picture = shown.dialog->Panel3;
+  const QImage image = picture->grab().toImage();
+  const int y = 8 + 25 / 2;
+  for (int i = 0; i < 7; ++i) {
+    QColor expected = i % 2 == 0 ? QColor(0xFF, 0x00, 0x00) : QColor(0xB9, 0xD1, 0xEA);
+    EXPECT_EQ(image.pixelColor(2 + i * 50 + 25, y), expected) << i;
+  }
+}

@@ -1,0 +1,114 @@
+#include "splitset/PartChecks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Text.h"
+#include "splitset/JoinEngine.h"
+#include "splitset/Messages.h"
+
+namespace kolvex {
+
+namespace {
+
+// Whether the file name (not a folder above it) holds `digit` where the split
+// puts the part digit.
+bool NameCarriesNumber(std::string_view path, std::uint8_t digit) {
+  std::string name = FileNameOf(path);
+  if (CharCount(name) < PartDigitFromEnd) return false;
+  return ReplaceCharFromEnd(name, PartDigitFromEnd, static_cast<char>(digit)) == name;
+}
+
+}  // namespace
+
+const char* FaultText(PartFault fault) {
+  switch (fault) {
+    case PartFault::NoHeader:
+    case PartFault::Foreign:
+      return NoPartsText;
+    case PartFault::BadCount:
+      return BadPartCountText;
+    case PartFault::BadNumber:
+      return BadPartNumberText;
+    case PartFault::BadExtension:
+      return BadExtensionText;
+    case PartFault::Renamed:
+      return RenamedPartText;
+    case PartFault::SameFile:
+      return SameFileTwiceText;
+    case PartFault::CountDiffers:
+      return CountDiffersText;
+    case PartFault::OutOfPlace:
+      return OutOfPlaceText;
+    case PartFault::Incomplete:
+      return IncompleteSetText;
+  }
+  return NoPartsText;
+}
+
+std::optional<PartFault> CheckFirstPart(std::string_view path, const PartHeader& header,
+                                        bool automatic) {
+  std::optional<int> count = PartCountOf(header);
+  if (!count) return PartFault::BadCount;
+  if (!IsSoundExtensionField(ExtensionFieldOf(header))) return PartFault::BadExtension;
+  if (!PartNumberOf(header, *count)) return PartFault::BadNumber;
+  if (automatic && !NameCarriesNumber(path, header[NumberDigitOffset])) return PartFault::Renamed;
+  return std::nullopt;
+}
+
+PartLook LookAtPart(const std::string& path) {
+  File file = File::OpenRead(path);
+  PartLook look;
+  look.path = path;
+  look.identity = file.IdentityAtOpen();
+  PartHeader header{};
+  if (file.ReadSome(header.data(), header.size()) == header.size()) {
+    look.header = header;
+    look.dataSize = file.SizeAtOpen() - PartHeaderSize;
+  }
+  return look;
+}
+
+std::optional<PartFault> JudgePart(const PartLook& part, int place, const PartHeader& first,
+                                   std::span<const PartLook> earlier) {
+  if (!part.header) return PartFault::NoHeader;
+  const PartHeader& header = *part.header;
+  if (TagOf(header) != TagOf(first)) return PartFault::Foreign;
+  if (std::any_of(earlier.begin(), earlier.end(),
+                  [&](const PartLook& e) { return e.identity == part.identity; })) {
+    return PartFault::SameFile;
+  }
+  if (header[CountDigitOffset] != first[CountDigitOffset]) return PartFault::CountDiffers;
+  if (header[NumberDigitOffset] != '0' + place) return PartFault::OutOfPlace;
+  if (!IsSoundExtensionField(ExtensionFieldOf(header))) return PartFault::BadExtension;
+  return std::nullopt;
+}
+
+SizesVerdict JudgeSizes(std::span<const PartLook> parts) {
+  const auto count = static_cast<std::int64_t>(parts.size());
+  if (count < 3) return SizesVerdict::Unknowable;
+  const std::int64_t equal = parts.front().dataSize;
+  for (std::size_t k = 1; k + 1 < parts.size(); ++k) {
+    if (parts[k].dataSize != equal) return SizesVerdict::Unfit;
+  }
+  const std::int64_t extra = parts.back().dataSize - equal;
+  if (extra < 0 || extra >= count) return SizesVerdict::Unfit;
+  // The split refuses smaller sources; the first test keeps the product in range.
+  bool largeEnough = equal >= MinSplitSize || equal * count + extra >= MinSplitSize;
+  return largeEnough ? SizesVerdict::Fit : SizesVerdict::Unfit;
+}
+
+std::optional<SetProblem> JudgeSet(std::span<const std::string> paths, const PartHeader& first) {
+  std::vector<PartLook> looks;
+  for (const std::string& path : paths) {
+    looks.push_back(LookAtPart(path));
+    int place = static_cast<int>(looks.size());
+    std::span<const PartLook> earlier(looks.data(), looks.size() - 1);
+    if (auto fault = JudgePart(looks.back(), place, first, earlier))
+      return SetProblem{*fault, path};
+  }
+  if (JudgeSizes(looks) == SizesVerdict::Unfit) return SetProblem{PartFault::Incomplete, {}};
+  return std::nullopt;
+}
+
+}  // namespace kolvex

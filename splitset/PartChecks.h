@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/File.h"
+#include "splitset/PartFormat.h"
+
+// What the join judges before the joined file exists, the same for the window,
+// the command line and `info`: the part it starts from, each part in its place,
+// and whether the parts' sizes can be those of a finished split.
+namespace kolvex {
+
+enum class PartFault {
+  NoHeader,      // shorter than a part's header
+  Foreign,       // another set tag
+  BadCount,      // a count digit outside 1 to 7
+  BadNumber,     // a number digit outside 1 to the count
+  BadExtension,  // an extension field that is damage
+  Renamed,       // the name no longer carries the part's digit where the split put it
+  SameFile,      // the same file as an earlier part, under another name
+  CountDiffers,  // another count than the first part's
+  OutOfPlace,    // a number digit other than the place the part's name gives it
+  Incomplete,    // sizes that no finished split leaves
+};
+
+// The text the user is shown; NoHeader and Foreign share the one for a missing part.
+const char* FaultText(PartFault fault);
+
+// The first fault of the part a join starts from, whose header is given. The
+// automatic join also needs the part's own digit sixth from the end of its file
+// name, where the split puts it and where the join puts the other parts' digits.
+std::optional<PartFault> CheckFirstPart(std::string_view path, const PartHeader& header,
+                                        bool automatic);
+
+// One part file as the join sees it before anything is written.
+struct PartLook {
+  std::string path;
+  std::optional<PartHeader> header;  // nothing: the file is shorter than a header
+  std::int64_t dataSize = 0;         // the bytes behind the header
+  FileIdentity identity;
+};
+// Throws FileError when the file cannot be opened or read.
+PartLook LookAtPart(const std::string& path);
+
+// The first fault of `part` as part `place` of the set that `first` (the part
+// the join started from) belongs to; `earlier` are the parts before it.
+std::optional<PartFault> JudgePart(const PartLook& part, int place, const PartHeader& first,
+                                   std::span<const PartLook> earlier);
+
+enum class SizesVerdict {
+  Fit,         // the sizes of a finished split of 3 to 7 equal parts
+  Unfit,       // no finished split leaves these sizes: one was stopped, or a part damaged
+  Unknowable,  // one or two parts: a cut may lie anywhere
+};
+// The parts of a set in number order. A finished split of N = 3 to 7 parts leaves
+// N-1 parts of the same size and a last one larger by less than N bytes, of at
+// least MinSplitSize bytes in all.
+SizesVerdict JudgeSizes(std::span<const PartLook> parts);
+
+struct SetProblem {
+  PartFault fault;
+  std::string path;  // the part at fault; empty for the sizes of the whole set
+};
+// Looks at parts 1 to N in order and gives the first problem: a part at fault,
+// then sizes that do not fit. Throws FileError when a part cannot be read.
+std::optional<SetProblem> JudgeSet(std::span<const std::string> paths, const PartHeader& first);
+
+}  // namespace kolvex
