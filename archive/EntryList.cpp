@@ -46,7 +46,7 @@ class Lister {
     if (probe.kind == Probe::Other) return Refuse(NotFileOrFolderText(path));
     // The name base: the item's folder, up to and including its last "/".
     base_ = path.rfind('/') + 1;
-    if (!Add(path, probe, true)) return false;
+    if (!Add(path, probe)) return false;
     // Records of one name would restore over each other; the name of anything
     // inside a folder begins with the folder's, so only the items can clash.
     auto [first, unique] = itemNames_.try_emplace(list_.entries.back().name, path);
@@ -67,7 +67,7 @@ class Lister {
         std::string path = current + "/" + name;
         Probe found = ProbePath(path);
         if (found.kind == Probe::Nothing || found.kind == Probe::Other) continue;
-        if (!Add(path, found, false)) return false;
+        if (!Add(path, found)) return false;
         if (found.kind == Probe::Folder && listed.insert(found.id).second) stack.push_back(path);
       }
       if (stack.empty()) return true;
@@ -76,7 +76,7 @@ class Lister {
     }
   }
 
-  bool Add(const std::string& path, const Probe& probe, bool dropped) {
+  bool Add(const std::string& path, const Probe& probe) {
     if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path));
     EncodedName name = EncodeName(std::string_view(path).substr(base_));
     if (name.miss) return Refuse(UnencodableText(path, *name.miss, base_));
@@ -88,7 +88,7 @@ class Lister {
       return Refuse(RefusedNameText(path, *fault));
     }
     EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
-    list_.entries.push_back({path, kind, dropped, std::move(name.bytes), probe.size});
+    list_.entries.push_back({path, kind, std::move(name.bytes), probe.size});
     return true;
   }
 

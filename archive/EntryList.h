@@ -13,7 +13,6 @@ enum class EntryKind { File, Folder };
 struct PackEntry {
   std::string path;  // full path of the file or folder
   EntryKind kind;
-  bool dropped;      // an item of the list itself, not something found inside one
   std::string name;  // the record's name bytes, relative to the folder holding the item
   // A file's size when it was listed, for a progress total; its record takes
   // the size the file has when it is copied.

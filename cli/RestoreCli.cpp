@@ -12,7 +12,7 @@ int Restore(const Arguments& args) {
   const std::string& archive = args.names[0];
   const std::string& folder = args.names[1];
   if (!FileExists(archive)) throw Refusal("Нет такого файла: " + archive);
-  if (FolderExists(folder)) throw Refusal("Папка с этим именем уже существует");
+  if (FolderExists(folder)) throw Refusal(FolderExistsText);
   MakeFolder(folder);
 
   TerminalProgress progress(File::OpenRead(archive).Size(), args.quiet);

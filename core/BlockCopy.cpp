@@ -57,11 +57,6 @@ bool WriteError(int error) {
                   target.Path() + "\": " + std::strerror(error));
 }
 
-[[noreturn]] void SourceEnded(const File& source) {
-  throw FileError("Файл \"" + source.Path() +
-                  "\" короче, чем ожидалось: он изменился во время работы");
-}
-
 void MoveThroughBuffer(File& source, File& target, std::int64_t count, CopyBuffer& buffer) {
   while (count > 0) {
     auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, buffer.Size()));
@@ -81,7 +76,7 @@ void MoveBytes(File& source, File& target, std::int64_t count, CopyBuffer& buffe
       count -= moved;
       kernelMoved += moved;
     } else if (moved == 0) {
-      SourceEnded(source);
+      source.FailShort();
     } else if (errno == EINTR) {
       continue;
     } else if (kernelMoved == 0 && KernelCopyDeclined(errno)) {

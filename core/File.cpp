@@ -110,6 +110,10 @@ void File::Fail(const char* what, int error) const {
   Throw(what, path_, error);
 }
 
+void File::FailShort() const {
+  throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+}
+
 std::int64_t File::Size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail("Не удалось узнать размер файла", errno);
@@ -137,7 +141,7 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
 
 void File::ReadExact(void* data, std::size_t n) {
   if (ReadSome(data, n) != n) {
-    throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+    FailShort();
   }
 }
 

@@ -76,6 +76,8 @@ class File {
   const std::string& Path() const { return path_; }
 
   [[noreturn]] void Fail(const char* what, int error) const;
+  // The file ended before the bytes its size promised: it changed meanwhile.
+  [[noreturn]] void FailShort() const;
 
  private:
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -24,7 +24,7 @@ void RestoreCommand(const CommandContext& context, FileDialog& open, FileDialog&
   const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(LocalPath(save.fileName));
   if (!kolvex::FolderExists(target.saveFolder) || !kolvex::FileExists(archivePath)) return;
   if (kolvex::FolderExists(target.folder)) {
-    seam.ShowMessage(owner, QStringLiteral("Папка с этим именем уже существует"));
+    seam.ShowMessage(owner, QString::fromUtf8(kolvex::FolderExistsText));
     return;
   }
   kolvex::MakeFolder(target.folder);

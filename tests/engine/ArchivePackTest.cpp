@@ -86,8 +86,7 @@ TEST(ArchivePack, FoldersAreListedFromTheMostRecentlyFoundOne) {
             (std::vector<std::string>{"D", "D\\f1", "D\\S1", "D\\f2", "D\\S2", "D\\S2\\h1",
                                       "D\\S1\\g1", "D\\S1\\T", "D\\S1\\T\\t1"}));
   ASSERT_EQ(list.entries.size(), 9u);
-  EXPECT_TRUE(list.entries[0].dropped);
-  EXPECT_FALSE(list.entries[2].dropped);
+  EXPECT_EQ(list.entries[0].path, dir / "D");
   EXPECT_EQ(list.entries[2].kind, EntryKind::Folder);
   EXPECT_EQ(list.entries[2].path, dir / "D/S1");
   EXPECT_EQ(list.entries[3].kind, EntryKind::File);

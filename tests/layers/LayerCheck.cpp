@@ -14,6 +14,17 @@ namespace {
 
 const std::vector<std::string> kTopFolders = {"core", "splitset", "archive", "app", "cli"};
 const std::set<std::string> kEngineFolders = {"core", "splitset", "archive"};
+// The folders each folder may include, besides itself.
+const std::map<std::string, std::set<std::string>> kBelow = {
+    {"core", {}},
+    {"splitset", {"core"}},
+    {"archive", {"core"}},
+    {"core/ui", {"core"}},
+    {"splitset/ui", {"core", "core/ui", "splitset"}},
+    {"archive/ui", {"core", "core/ui", "archive"}},
+    {"app", {"core", "core/ui", "splitset", "splitset/ui", "archive", "archive/ui"}},
+    {"cli", {"core", "splitset", "archive"}},
+};
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -176,6 +187,24 @@ std::vector<std::string> FolderCircles(const fs::path& root) {
   };
   for (const auto& [folder, edges] : graph) visit(visit, folder);
   return circles;
+}
+
+std::vector<std::string> UpwardIncludes(const fs::path& root) {
+  std::vector<std::string> faults;
+  const auto graph = FolderGraph(root);
+  for (const std::string& folder : Folders(root)) {
+    const auto below = kBelow.find(folder);
+    if (below == kBelow.end()) {
+      faults.push_back(folder + " has no place among the layers");
+      continue;
+    }
+    const auto edges = graph.find(folder);
+    if (edges == graph.end()) continue;
+    for (const std::string& target : edges->second) {
+      if (!below->second.contains(target)) faults.push_back(folder + " includes " + target);
+    }
+  }
+  return faults;
 }
 
 std::vector<std::string> UnlistedFiles(const fs::path& root) {

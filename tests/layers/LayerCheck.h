@@ -13,6 +13,10 @@
 std::vector<std::string> EngineFaults(const std::filesystem::path& root);
 // Folders that include each other, directly or around a longer circle.
 std::vector<std::string> FolderCircles(const std::filesystem::path& root);
+// A folder that includes one not below it: the engines stand on core, each
+// window layer on its engine and core/ui, app on all of them, cli on the
+// engines alone. A folder of the program not in that order is a fault too.
+std::vector<std::string> UpwardIncludes(const std::filesystem::path& root);
 // A source file its folder's CMakeLists.txt does not name, or a CMakeLists.txt
 // that picks files by a pattern.
 std::vector<std::string> UnlistedFiles(const std::filesystem::path& root);

@@ -53,6 +53,11 @@ TEST(Layers, TheChecksFindEachKindOfFault) {
               Mentions(circles, {"app -> splitset/ui -> core/ui -> app"}))
       << Lines(circles);
 
+  const std::vector<std::string> upward = UpwardIncludes(root);
+  EXPECT_TRUE(Mentions(upward, {"core includes core/ui"})) << Lines(upward);
+  EXPECT_TRUE(Mentions(upward, {"core/ui includes app"})) << Lines(upward);
+  EXPECT_EQ(upward.size(), 2u) << Lines(upward);
+
   const std::vector<std::string> unlisted = UnlistedFiles(root);
   EXPECT_TRUE(Mentions(unlisted, {"core/Text.cpp", "not named"})) << Lines(unlisted);
   EXPECT_TRUE(Mentions(unlisted, {"app/CMakeLists.txt", "pattern"})) << Lines(unlisted);
@@ -69,6 +74,11 @@ TEST(Layers, EnginesIncludeNeitherQtNorAWindowLayer) {
 TEST(Layers, NoTwoFoldersIncludeEachOther) {
   const std::vector<std::string> circles = FolderCircles(KOLVEX_SOURCE_DIR);
   EXPECT_TRUE(circles.empty()) << Lines(circles);
+}
+
+TEST(Layers, EachFolderIncludesOnlyTheLayersBelowIt) {
+  const std::vector<std::string> faults = UpwardIncludes(KOLVEX_SOURCE_DIR);
+  EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
 TEST(Layers, EveryFileIsNamedInItsFoldersBuildList) {
