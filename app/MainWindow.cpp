@@ -222,7 +222,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   Label2->hide();
   TForm5 help(this, seam_);
-  help.exec();
+  seam_.RunDialog(help);
 }
 
 void TForm1::Label2Click() {

@@ -49,6 +49,10 @@ bool DesktopSeam::ExecuteSave(QWidget* owner, FileDialog& dialog) {
   return Execute(owner, dialog, QFileDialog::AcceptSave);
 }
 
+int DesktopSeam::RunDialog(QDialog& dialog) {
+  return dialog.exec();
+}
+
 void DesktopSeam::ShowMessage(QWidget* owner, const QString& text) {
   QMessageBox::information(owner, QStringLiteral("Kolvex"), text);
 }

@@ -79,7 +79,7 @@ void JoinByHand(const CommandContext& context, kolvex::JoinState& state, const s
   // A set of one part has nothing left to collect.
   if (state.PartsLeft > 0) {
     TForm3 dialog(context.owner, context.seam, state);
-    dialog.exec();
+    context.seam.RunDialog(dialog);
     if (!state.ExecutePressed) return;
   }
   for (int j = 0; j < state.PartCount; ++j) {

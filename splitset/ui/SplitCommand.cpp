@@ -32,7 +32,7 @@ void SplitCommand(const CommandContext& context, FileDialog& open, FileDialog& s
   state.size = source.size;
   {
     TForm2 dialog(context.owner, state);
-    dialog.exec();
+    context.seam.RunDialog(dialog);
   }
   if (!state.execute || !kolvex::IsExecutablePlan(state.plan, source.size)) return;
 
