@@ -3,40 +3,52 @@
 #include <QLabel>
 
 #include "archive/RestoreEngine.h"
+#include "archive/RestoreFlow.h"
 #include "core/File.h"
 #include "core/Text.h"
+#include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
-#include "core/ui/ProgressFrame.h"
+
+namespace {
+
+// The restore's questions, answered by the window's open and save dialogs.
+class WindowRestore : public kolvex::RestoreQuestions {
+ public:
+  WindowRestore(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
+      : context_(context), open_(open), save_(save), frame_(frame) {}
+
+  std::optional<std::string> Archive() override {
+    open_.filter = QStringLiteral("Файлы.aiof|*.aiof");
+    open_.fileName.clear();
+    if (!context_.seam.ExecuteOpen(context_.owner, open_)) return std::nullopt;
+    return LocalPath(open_.fileName);
+  }
+
+  // The place and name of a save: the folder is named after the name less its
+  // extension, in a folder that must be there.
+  std::optional<std::string> Folder(const std::string& archivePath) override {
+    save_.fileName = ShownPath(kolvex::FileNameOf(archivePath));
+    save_.filter = QStringLiteral("Все файлы");
+    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
+    const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(LocalPath(save_.fileName));
+    if (!kolvex::FolderExists(target.saveFolder)) return std::nullopt;
+    return target.folder;
+  }
+
+  kolvex::Gauge& Copying(const std::string&) override { return frame_.Begin(); }
+
+ private:
+  const CommandContext& context_;
+  FileDialog& open_;
+  FileDialog& save_;
+  FlowFrame& frame_;
+};
+
+}  // namespace
 
 void RestoreCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
-  UserSeam& seam = context.seam;
-  QWidget* owner = context.owner;
   context.progress.done->hide();
-  open.filter = QStringLiteral("Файлы.aiof|*.aiof");
-  open.fileName.clear();
-  if (!seam.ExecuteOpen(owner, open)) return;
-  const std::string archivePath = LocalPath(open.fileName);
-  if (!kolvex::FileExists(archivePath)) return;
-
-  save.fileName = ShownPath(kolvex::FileNameOf(archivePath));
-  save.filter = QStringLiteral("Все файлы");
-  if (!seam.ExecuteSave(owner, save)) return;
-  const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(LocalPath(save.fileName));
-  if (!kolvex::FolderExists(target.saveFolder) || !kolvex::FileExists(archivePath)) return;
-  if (kolvex::FolderExists(target.folder)) {
-    seam.ShowMessage(owner, QString::fromUtf8(kolvex::FolderExistsText));
-    return;
-  }
-  kolvex::MakeFolder(target.folder);
-
-  ProgressFrame frame(context.progress, seam);
-  kolvex::CopyBuffer buffer;
-  const kolvex::RestoreOutcome outcome =
-      kolvex::RestoreArchive(archivePath, target.folder, frame, buffer);
-  frame.End(outcome.status != kolvex::RestoreOutcome::Done);
-  if (outcome.damage) {
-    seam.ShowError(
-        owner, QString::fromStdString(kolvex::DescribeDamage(archivePath, *outcome.damage) + " " +
-                                      kolvex::RestoreStoppedText));
-  }
+  FlowFrame frame(context);
+  WindowRestore questions(context, open, save, frame);
+  frame.Show(kolvex::RunRestore(questions));
 }
