@@ -3,44 +3,56 @@
 #include <string>
 #include <vector>
 
-#include "archive/PackEngine.h"
+#include "archive/PackFlow.h"
 #include "archive/ui/DroppedItems.h"
+#include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
-#include "core/ui/ProgressFrame.h"
+
+namespace {
+
+// The pack's questions, answered by the item list, the name field and the save
+// dialog. A refusal leaves the list as it was, to be corrected.
+class WindowPack : public kolvex::PackQuestions {
+ public:
+  WindowPack(const CommandContext& context, FileDialog& save, DroppedItems& items,
+             const QString& name, const std::function<void()>& showCommands, FlowFrame& frame)
+      : context_(context),
+        save_(save),
+        items_(items),
+        name_(name),
+        showCommands_(showCommands),
+        frame_(frame) {}
+
+  std::vector<std::string> Items() override { return items_.LocalPaths(); }
+
+  std::optional<std::string> Archive() override {
+    if (name_.isEmpty()) return std::string();
+    save_.fileName = name_ + QStringLiteral(".aiof");
+    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
+    return kolvex::ArchivePathFor(LocalPath(save_.fileName));
+  }
+
+  // The list is emptied and the copy shows on the command panel.
+  kolvex::Gauge& Copying(const std::vector<kolvex::PackEntry>&) override {
+    items_.Clear();
+    showCommands_();
+    return frame_.Begin();
+  }
+
+ private:
+  const CommandContext& context_;
+  FileDialog& save_;
+  DroppedItems& items_;
+  const QString& name_;
+  const std::function<void()>& showCommands_;
+  FlowFrame& frame_;
+};
+
+}  // namespace
 
 void PackCommand(const CommandContext& context, FileDialog& save, DroppedItems& items,
                  const QString& name, const std::function<void()>& showCommands) {
-  UserSeam& seam = context.seam;
-  QWidget* owner = context.owner;
-  if (items.Count() == 0) {
-    seam.ShowMessage(owner, QStringLiteral("Выберите файлы, папки"));
-    return;
-  }
-  if (name.isEmpty()) {
-    seam.ShowMessage(owner, QStringLiteral("Нет имени файла"));
-    return;
-  }
-  save.fileName = name + QStringLiteral(".aiof");
-  if (!seam.ExecuteSave(owner, save)) return;
-  const std::string archivePath = kolvex::ArchivePathFor(LocalPath(save.fileName));
-  // Anything of that name, not only a file: the archive is never made over it.
-  if (kolvex::PathTaken(archivePath)) {
-    seam.ShowMessage(owner, QString::fromUtf8(kolvex::ArchiveExistsText));
-    return;
-  }
-
-  // The whole tree is listed and every name checked before the archive exists;
-  // a refusal leaves the list as it was, to be corrected.
-  kolvex::EntryList list = kolvex::BuildEntryList(items.LocalPaths());
-  if (!list.refusal.empty()) {
-    seam.ShowMessage(owner, QString::fromStdString(list.refusal));
-    return;
-  }
-  items.Clear();
-  showCommands();
-
-  ProgressFrame frame(context.progress, seam);
-  kolvex::CopyBuffer buffer;
-  const bool stopped = kolvex::WriteArchive(list.entries, archivePath, frame, buffer);
-  frame.End(stopped);
+  FlowFrame frame(context);
+  WindowPack questions(context, save, items, name, showCommands, frame);
+  frame.Show(kolvex::RunPack(questions));
 }
