@@ -20,7 +20,7 @@ struct NamedPart {
 };
 
 NamedPart ReadNamedPart(const std::string& path) {
-  if (!FileExists(path)) throw Refusal("Нет такого файла: " + path);
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(path));
   std::optional<PartHeader> header = ReadPartHeader(path);
   if (!header) throw Refusal(std::string(NoPartsText) + "\n" + path);
   return {path, *header};
