@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kTopFolders = {"core", "splitset", "archive", "app", "cli"};
+const std::vector<std::string> kTopFolders = {"core", "splitset", "archive", "app", "cli", "fuzz"};
 const std::set<std::string> kEngineFolders = {"core", "splitset", "archive"};
 // The folders each folder may include, besides itself.
 const std::map<std::string, std::set<std::string>> kBelow = {
@@ -24,6 +24,7 @@ const std::map<std::string, std::set<std::string>> kBelow = {
     {"archive/ui", {"core", "core/ui", "archive"}},
     {"app", {"core", "core/ui", "splitset", "splitset/ui", "archive", "archive/ui"}},
     {"cli", {"core", "splitset", "archive"}},
+    {"fuzz", {"core", "splitset", "archive", "cli"}},
 };
 
 std::string ReadText(const fs::path& path) {
@@ -193,6 +194,7 @@ std::vector<std::string> UpwardIncludes(const fs::path& root) {
   std::vector<std::string> faults;
   const auto graph = FolderGraph(root);
   for (const std::string& folder : Folders(root)) {
+    if (SourcesIn(root, folder).empty()) continue;
     const auto below = kBelow.find(folder);
     if (below == kBelow.end()) {
       faults.push_back(folder + " has no place among the layers");

@@ -1,0 +1,187 @@
+// Writes the fuzz targets' first inputs with the program's own writers:
+// archives packed from a tree with nested and empty folders, Cyrillic names
+// and empty files; part sets of 2 to 7 parts split from sources of every tag
+// row; names; command lines. Usage: kolvex-fuzz-seeds FOLDER
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "archive/PackEngine.h"
+#include "fuzz/PartSetInput.h"
+#include "fuzz/Sandbox.h"
+#include "splitset/SplitEngine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kolvex::fuzz::WriteWholeFile;
+
+// Bytes that differ from offset to offset, so that a misplaced stretch shows.
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& c : bytes) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+void WriteArchives(const std::string& scratch, const std::string& seeds) {
+  const std::string tree = scratch + "/tree";
+  for (const char* folder :
+       {"Документы/Фото/2024", "Документы/Пустая папка", "1/2/3/4/5", "пусто"}) {
+    fs::create_directories(tree + "/" + folder);
+  }
+  WriteWholeFile(tree + "/Документы/отчёт.txt", "Отчёт за год\r\n");
+  WriteWholeFile(tree + "/Документы/пустой.txt", "");
+  WriteWholeFile(tree + "/Документы/Фото/2024/снимок.jpg", Pattern(3000, 1));
+  WriteWholeFile(tree + "/1/2/3/4/5/глубоко", "5");
+  WriteWholeFile(tree + "/readme.md", "# a b c\n");
+  // More than one copy block, so that the restore copies it in pieces.
+  WriteWholeFile(tree + "/большой.bin", Pattern(kolvex::BlockSize + 1000, 2));
+
+  const std::vector<std::pair<const char*, std::vector<std::string>>> archives = {
+      {"tree.aiof", {"Документы", "1", "пусто", "readme.md"}},
+      {"empty-folder.aiof", {"пусто"}},
+      {"files.aiof", {"Документы/отчёт.txt", "Документы/пустой.txt", "readme.md"}},
+      {"big-file.aiof", {"большой.bin", "readme.md"}},
+      {"no-records.aiof", {}},
+  };
+  for (const auto& [name, items] : archives) {
+    std::vector<std::string> paths;
+    for (const std::string& item : items) paths.push_back(tree + "/" + item);
+    const kolvex::EntryList list = kolvex::BuildEntryList(paths);
+    if (!list.refusal.empty()) throw kolvex::FileError(list.refusal);
+    kolvex::SilentGauge gauge;
+    kolvex::CopyBuffer buffer;
+    kolvex::WriteArchive(list.entries, seeds + "/" + name, gauge, buffer);
+  }
+}
+
+struct SplitCase {
+  const char* sourceName;
+  std::size_t size;
+  int parts;  // 2 cuts at `cut`
+  std::int64_t cut;
+  const char* base;
+};
+
+void WritePartSets(const std::string& scratch, const std::string& seeds) {
+  const std::vector<SplitCase> cases = {
+      {"фото.jpg", 100, 2, 40, "фото"},  {"report.txt", 1000, 3, 0, "report"},
+      {"take", 5000, 4, 0, "take2"},     {"data.tar.gz", 1001, 5, 0, "архив"},
+      {"x.bin", 101, 6, 0, "x"},         {"договор.документ", 100, 7, 0, "d"},
+      {"film.avi", 12000, 7, 0, "film"}, {"notes.txt", 10001, 2, 9999, "notes"},
+  };
+  unsigned seed = 10;
+  for (const SplitCase& c : cases) {
+    const std::string folder = scratch + "/split" + std::to_string(seed);
+    fs::create_directories(folder);
+    const std::string source = folder + "/" + c.sourceName;
+    WriteWholeFile(source, Pattern(c.size, seed));
+    const std::string base = folder + "/" + c.base;
+    auto prepared = kolvex::PrepareSplit(source, base);
+    if (auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
+      throw kolvex::FileError(refusal->text);
+    }
+    const auto& split = std::get<kolvex::SplitSource>(prepared);
+    const kolvex::SplitPlan plan = c.parts == 2 ? kolvex::MakeCutPlan(split.size, c.cut)
+                                                : kolvex::MakeEqualPlan(split.size, c.parts);
+    if (!kolvex::IsExecutablePlan(plan, split.size)) throw kolvex::FileError("plan");
+    kolvex::SilentGauge gauge;
+    kolvex::CopyBuffer buffer;
+    kolvex::WriteParts(split, base, plan, gauge, buffer);
+
+    kolvex::fuzz::PartSetInput input;
+    for (int k = 1; k <= c.parts; ++k) {
+      const std::string name = kolvex::PartFileName(c.base, k);
+      input.parts.push_back({name, kolvex::fuzz::ReadWholeFile(folder + "/" + name)});
+    }
+    const std::string stem =
+        seeds + "/" + std::to_string(c.parts) + "-parts-" + std::to_string(c.size);
+    input.chosen = static_cast<std::uint8_t>(c.parts / 2);
+    WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartSetInput(input));
+    input.relative = true;
+    WriteWholeFile(stem + "-auto-beside", kolvex::fuzz::EncodePartSetInput(input));
+    input.relative = false;
+    input.manual = true;
+    input.namedOutput = true;
+    WriteWholeFile(stem + "-manual", kolvex::fuzz::EncodePartSetInput(input));
+    ++seed;
+  }
+}
+
+void WriteNames(const std::string& seeds) {
+  const std::vector<std::pair<const char*, std::string>> names = {
+      {"cyrillic", "Отчёт за 2024 год.txt"},
+      {"ascii", "notes.txt"},
+      {"punctuation", "«Ёлка» — №1 € ‰.doc"},
+      {"emoji", "file\xF0\x9F\x98\x80.txt"},
+      {"overlong-backslash",
+       "sub\xC1\x9C"
+       "f.txt"},
+      {"surrogate",
+       "a\xED\xA0\x80"
+       "b"},
+      {"past-10ffff", "a\xF4\x90\x80\x80"},
+      {"latin1-bytes", "caf\xE9"},
+  };
+  for (const auto& [name, bytes] : names) WriteWholeFile(seeds + "/" + name, bytes);
+}
+
+void WriteCommandLines(const std::string& seeds) {
+  using namespace std::string_literals;
+  // The first byte allows every option; the words follow, split at zero bytes.
+  const std::vector<std::pair<const char*, std::string>> lines = {
+      {"split",
+       "\x3F"
+       "src.bin\0base\0--parts\0"
+       "5\0--quiet"s},
+      {"cut",
+       "\x3F"
+       "src.bin\0base\0--cut\0"
+       "1000"s},
+      {"manual",
+       "\x3F"
+       "--manual\0a1.ptz1\0a2.ptz1\0--output\0out.bin\0-q"s},
+      {"dashes",
+       "\x3F"
+       "--\0--parts\0-\0-h"s},
+      {"help",
+       "\x01"
+       "--help"s},
+  };
+  for (const auto& [name, bytes] : lines) WriteWholeFile(seeds + "/" + name, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: kolvex-fuzz-seeds FOLDER\n");
+    return 2;
+  }
+  const std::string seeds = argv[1];
+  const std::string scratch = seeds + "/.scratch";
+  try {
+    fs::remove_all(scratch);
+    for (const char* target : {"restore", "join", "names", "arguments"}) {
+      fs::remove_all(seeds + "/" + target);
+      fs::create_directories(seeds + "/" + target);
+    }
+    fs::create_directories(scratch);
+    WriteArchives(scratch, seeds + "/restore");
+    WritePartSets(scratch, seeds + "/join");
+    WriteNames(seeds + "/names");
+    WriteCommandLines(seeds + "/arguments");
+    fs::remove_all(scratch);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kolvex-fuzz-seeds: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
