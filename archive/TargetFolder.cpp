@@ -35,7 +35,7 @@ std::vector<std::string> PartsOf(std::string_view name) {
 
 TargetFolder::TargetFolder(const std::string& path) : path_(path) {
   root_ = ::open(path.c_str(), kFolderFlags);
-  if (root_ < 0) Fail("Не удалось открыть папку", path, errno);
+  if (root_ < 0) Fail(CannotOpenFolderText, path, errno);
 }
 
 TargetFolder::~TargetFolder() {
@@ -67,7 +67,7 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
     int next = ::openat(folder, part.c_str(), kFolderFlags);
     const int error = errno;
     if (folder != root_) ::close(folder);
-    if (next < 0) Fail("Не удалось открыть папку", reached, error);
+    if (next < 0) Fail(CannotOpenFolderText, reached, error);
     folder = next;
   }
   parent_ = folder;
@@ -79,7 +79,7 @@ void TargetFolder::MakeFolder(std::string_view name) {
   std::string last;
   const int folder = FolderHolding(name, last);
   if (::mkdirat(folder, last.c_str(), 0777) != 0) {
-    Fail("Не удалось создать папку", path_ + "/" + std::string(name), errno);
+    Fail(CannotMakeFolderText, path_ + "/" + std::string(name), errno);
   }
 }
 
