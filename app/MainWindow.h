@@ -18,8 +18,9 @@ class QProgressBar;
 class QLabel;
 class QPushButton;
 
-// The main window. Its controls are public: the commands drive them directly
-// (the gauge and the two status labels, the check box, the item list).
+// The main window. Its commands get what they need through Context() and its
+// file dialogs; its controls are public for the tests, which act on them as a
+// user would.
 class TForm1 : public QWidget {
   Q_OBJECT
 
