@@ -48,6 +48,11 @@ RecordHeader DecodeRecordHeader(const RecordHeaderBytes& bytes) {
   return {GetInt64(bytes.data()), GetInt64(bytes.data() + 8)};
 }
 
+std::int64_t RecordLength(const RecordHeader& header) {
+  auto length = RecordHeaderSize + static_cast<std::int64_t>(header.NameLength());
+  return header.IsFolder() ? length : length + header.DataSize;
+}
+
 EncodedName EncodeName(std::string_view relativePath) {
   Cp1251Text text = ToCp1251Exact(relativePath);
   EncodedName name{std::move(text.bytes), text.miss};

@@ -37,6 +37,10 @@ using RecordHeaderBytes = std::array<char, RecordHeaderSize>;
 RecordHeaderBytes EncodeRecordHeader(const RecordHeader& header);
 RecordHeader DecodeRecordHeader(const RecordHeaderBytes& bytes);
 
+// The bytes a record takes up: header, name and, for a file, its data. Only for a
+// header whose name length and size have been found in range.
+std::int64_t RecordLength(const RecordHeader& header);
+
 // A relative path ("photos/raw/b.cr2", UTF-8) as record name bytes: "\" between
 // the parts, Windows-1251, one byte per character. The name comes back from
 // the archive as it went in unless `miss` or `backslash` says otherwise.

@@ -1,15 +1,20 @@
 #include "archive/EntryList.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FolderChain.h"
 #include "archive/ItemList.h"
 #include "archive/PackRefusals.h"
 
@@ -17,16 +22,16 @@ namespace kolvex {
 
 namespace {
 
-// One look at a path, following links, as the existence tests do.
+// One look at a name, following links, as the existence tests do.
 struct Probe {
   enum Kind { Nothing, File, Folder, Other, TooLong } kind = Nothing;
   std::pair<dev_t, ino_t> id{};
   std::int64_t size = 0;
 };
 
-Probe ProbePath(const std::string& path) {
+Probe ProbeAt(int folder, const char* name) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::fstatat(folder, name, &st, 0) != 0) {
     return {errno == ENAMETOOLONG ? Probe::TooLong : Probe::Nothing};
   }
   if (S_ISREG(st.st_mode)) return {Probe::File, {}, st.st_size};
@@ -34,104 +39,205 @@ Probe ProbePath(const std::string& path) {
   return {Probe::Other};
 }
 
+ListedKind KindOf(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return ListedKind::File;
+    case DT_DIR:
+      return ListedKind::Folder;
+    case DT_LNK:
+      return ListedKind::Link;
+    case DT_UNKNOWN:
+      return ListedKind::Unknown;
+    default:
+      return ListedKind::Other;
+  }
+}
+
 // Builds the entry list; stops at the first path that cannot be packed as it is.
 class Lister {
  public:
-  Lister(EntryList& list, const FolderLister& listFolder) : list_(list), listFolder_(listFolder) {}
+  Lister(EntryList& list, const FolderLister& listFolder, ListedSizes sizes)
+      : list_(list), listFolder_(listFolder), sizes_(sizes) {}
 
   bool AddItem(const std::string& item) {
     std::string path = NormalizeItemPath(item);
-    Probe probe = ProbePath(path);
+    Probe probe = ProbeAt(AT_FDCWD, path.c_str());
     if (probe.kind == Probe::Nothing) return true;
     if (probe.kind == Probe::Other) return Refuse(NotFileOrFolderText(path));
-    // The name base: the item's folder, up to and including its last "/".
-    base_ = path.rfind('/') + 1;
-    if (!Add(path, probe)) return false;
+    if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path));
+    // The name: the item's own, after the last "/" of its path.
+    const std::size_t base = path.rfind('/') + 1;
+    EncodedName name = EncodeName(std::string_view(path).substr(base));
+    if (name.miss) return Refuse(UnencodableText(path, *name.miss, base));
+    if (!Admit(path, name.backslash, name.bytes)) return false;
     // Records of one name would restore over each other; the name of anything
     // inside a folder begins with the folder's, so only the items can clash.
-    auto [first, unique] = itemNames_.try_emplace(list_.entries.back().name, path);
-    if (!unique) return Refuse(SameNameText(path, first->second, path.substr(base_)));
-    return probe.kind != Probe::Folder || AddTree(path, probe);
+    auto [first, unique] = itemNames_.try_emplace(name.bytes, path);
+    if (!unique) return Refuse(SameNameText(path, first->second, path.substr(base)));
+    const EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
+    Append(name.bytes, kind, true, list_.items.size(), probe.size);
+    list_.items.push_back(std::move(path));
+    return probe.kind != Probe::Folder || AddTree(probe);
   }
 
  private:
-  bool AddTree(const std::string& top, const Probe& probe) {
+  bool AddTree(const Probe& probe) {
     std::set<std::pair<dev_t, ino_t>> listed{probe.id};
-    std::vector<std::string> stack;
+    // Entries of the folders found and not yet listed.
+    std::vector<std::uint64_t> stack;
     stack.reserve(100);
-    std::string current = top;
+    std::uint64_t current = list_.entries.size() - 1;
+    FolderChain chain(O_RDONLY);
     for (;;) {
-      FolderListing listing = listFolder_(current);
-      if (listing.error != 0) return Refuse(UnreadableFolderText(current, listing.error));
-      for (const std::string& name : listing.names) {
-        std::string path = current + "/" + name;
-        Probe found = ProbePath(path);
-        if (found.kind == Probe::Nothing || found.kind == Probe::Other) continue;
-        if (!Add(path, found)) return false;
-        if (found.kind == Probe::Folder && listed.insert(found.id).second) stack.push_back(path);
+      const std::string path = list_.Path(current);
+      const std::string name = list_.Name(current);
+      const int folder = chain.Open(list_, current);
+      if (folder < 0) return Refuse(UnreadableFolderText(path, errno));
+      FolderListing listing = listFolder_(folder, path);
+      if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
+      for (const ListedName& found : listing.names) {
+        Probe seen = Look(folder, path, found);
+        if (seen.kind == Probe::Nothing || seen.kind == Probe::Other) continue;
+        if (!AddInside(current, path, name, found.name, seen)) return false;
+        if (seen.kind == Probe::Folder && listed.insert(seen.id).second) {
+          stack.push_back(list_.entries.size() - 1);
+        }
       }
       if (stack.empty()) return true;
-      current = std::move(stack.back());
+      current = stack.back();
       stack.pop_back();
     }
   }
 
-  bool Add(const std::string& path, const Probe& probe) {
-    if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path));
-    EncodedName name = EncodeName(std::string_view(path).substr(base_));
-    if (name.miss) return Refuse(UnencodableText(path, *name.miss, base_));
-    if (name.backslash) return Refuse(BackslashText(path));
-    if (static_cast<std::int64_t>(name.bytes.size()) > MaxNameLength) {
+  // What a listed name is; a regular file that the listing names as one is
+  // looked at only for its size, when sizes are wanted.
+  Probe Look(int folder, const std::string& folderPath, const ListedName& found) const {
+    // A path the system would refuse as a whole is refused, though it is
+    // reached from its folder: the window and the messages use whole paths.
+    if (folderPath.size() + 1 + found.name.size() >= PATH_MAX) return {Probe::TooLong};
+    switch (found.kind) {
+      case ListedKind::File:
+        if (sizes_ == ListedSizes::Skipped) return {Probe::File};
+        break;
+      case ListedKind::Other:
+        return {Probe::Other};
+      default:
+        break;
+    }
+    return ProbeAt(folder, found.name.c_str());
+  }
+
+  bool AddInside(std::uint64_t holder, const std::string& folderPath, const std::string& folderName,
+                 const std::string& own, const Probe& probe) {
+    const auto path = [&] { return folderPath + "/" + own; };
+    if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path()));
+    ownBytes_.clear();
+    if (std::optional<Cp1251Miss> miss = AppendCp1251Exact(ownBytes_, own)) {
+      return Refuse(UnencodableText(path(), *miss, folderPath.size() + 1));
+    }
+    name_.assign(folderName).append(1, '\\').append(ownBytes_);
+    if (!Admit(path(), ownBytes_.find('\\') != std::string::npos, name_)) return false;
+    const EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
+    Append(ownBytes_, kind, false, holder, probe.size);
+    return true;
+  }
+
+  // The checks every record name passes; `path` names the file in a refusal.
+  bool Admit(const std::string& path, bool backslash, const std::string& name) {
+    if (backslash) return Refuse(BackslashText(path));
+    if (static_cast<std::int64_t>(name.size()) > MaxNameLength) {
       return Refuse(NameTooLongText(path));
     }
-    if (std::optional<NameFault> fault = CheckRecordName(name.bytes)) {
+    if (std::optional<NameFault> fault = CheckRecordName(name)) {
       return Refuse(RefusedNameText(path, *fault));
     }
-    EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
-    list_.entries.push_back({path, kind, std::move(name.bytes), probe.size});
     return true;
+  }
+
+  void Append(std::string_view own, EntryKind kind, bool dropped, std::uint64_t holder,
+              std::int64_t size) {
+    list_.entries.push_back({list_.names.Add(own), static_cast<std::uint32_t>(own.size()), kind,
+                             dropped, holder, size});
   }
 
   bool Refuse(std::string why) {
     list_.entries.clear();
+    list_.names.Clear();
+    list_.items.clear();
     list_.refusal = std::move(why);
     return false;
   }
 
   EntryList& list_;
   const FolderLister& listFolder_;
-  std::size_t base_ = 0;
+  const ListedSizes sizes_;
   // Record name of each item listed so far, and the item's path.
   std::unordered_map<std::string, std::string> itemNames_;
+  // Reused for every name, so that listing a name allocates nothing.
+  std::string ownBytes_;
+  std::string name_;
 };
 
 }  // namespace
 
-FolderListing ListFolder(const std::string& folder) {
-  FolderListing listing;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) {
-    listing.error = errno;
-    return listing;
+std::uint64_t NameArena::Add(std::string_view name) {
+  if (blocks_.empty() || blocks_.back().size() + name.size() > kBlock) {
+    blocks_.emplace_back().reserve(std::max<std::size_t>(kBlock, name.size()));
   }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      listing.error = errno;
-      break;
-    }
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") listing.names.emplace_back(name);
-  }
-  ::closedir(dir);
-  return listing;
+  const std::uint64_t at = (blocks_.size() - 1) * kBlock + blocks_.back().size();
+  blocks_.back().append(name);
+  return at;
 }
 
-EntryList BuildEntryList(const std::vector<std::string>& items, const FolderLister& lister) {
+std::string EntryList::Name(std::size_t index) const {
+  std::vector<std::size_t> chain{index};
+  while (!entries[chain.back()].dropped) chain.push_back(entries[chain.back()].holder);
+  std::string name;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) name += '\\';
+    name += OwnName(entries[*it]);
+  }
+  return name;
+}
+
+std::string EntryList::Path(std::size_t index) const {
+  std::vector<std::size_t> chain{index};
+  while (!entries[chain.back()].dropped) chain.push_back(entries[chain.back()].holder);
+  std::string path = items[entries[chain.back()].holder];
+  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+    path += '/';
+    AppendFromCp1251(path, OwnName(entries[*it]));
+  }
+  return path;
+}
+
+FolderListing ListFolder(int folder, const std::string&) {
+  FolderListing listing;
+  alignas(dirent64) char buffer[32768];
+  for (;;) {
+    const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      listing.error = errno;
+      return listing;
+    }
+    if (got == 0) return listing;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") {
+        listing.names.push_back({std::string(name), KindOf(entry->d_type)});
+      }
+    }
+  }
+}
+
+EntryList BuildEntryList(const std::vector<std::string>& items, const FolderLister& lister,
+                         ListedSizes sizes) {
   EntryList list;
-  list.entries.reserve(1000);
-  Lister builder(list, lister);
+  Lister builder(list, lister, sizes);
   for (auto item = items.rbegin(); item != items.rend(); ++item) {
     if (!builder.AddItem(*item)) break;
   }

@@ -1,39 +1,90 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolvex {
 
-enum class EntryKind { File, Folder };
+enum class EntryKind : std::uint8_t { File, Folder };
 
-// One record the pack will write.
+// One record the pack will write, held small: a tree of a million files is
+// listed whole before the archive exists. Its name is its own part alone; the
+// folder holding it supplies the rest.
 struct PackEntry {
-  std::string path;  // full path of the file or folder
-  EntryKind kind;
-  std::string name;  // the record's name bytes, relative to the folder holding the item
-  // A file's size when it was listed, for a progress total; its record takes
-  // the size the file has when it is copied.
+  std::uint64_t nameAt = 0;  // in EntryList::names, Windows-1251 as the record stores it
+  std::uint32_t nameLength = 0;
+  EntryKind kind = EntryKind::File;
+  bool dropped = false;  // an item of the list itself, not something found inside one
+  // An item: its place in EntryList::items; anything else: the entry of the folder holding it.
+  std::uint64_t holder = 0;
+  // A file's size when it was listed, for a progress total, when the sizes were
+  // asked for; its record takes the size the file has when it is copied.
   std::int64_t listedSize = 0;
+};
+
+// What a folder listing says of a name's kind without looking at the file; a
+// link, or a listing that does not tell, needs a look.
+enum class ListedKind : std::uint8_t { Unknown, File, Folder, Link, Other };
+
+struct ListedName {
+  std::string name;
+  ListedKind kind = ListedKind::Unknown;
+  bool operator<(const ListedName& other) const { return name < other.name; }
 };
 
 // The names in a folder, in the order the folder gives them, without "." and
 // "..", or the system's reason why the folder could not be listed.
 struct FolderListing {
-  std::vector<std::string> names;
+  std::vector<ListedName> names;
   int error = 0;
 };
-using FolderLister = std::function<FolderListing(const std::string& folder)>;
-FolderListing ListFolder(const std::string& folder);
+// Lists the folder `folder`, open for reading and not read before, whose path
+// is `path`; the folder stays open.
+using FolderLister = std::function<FolderListing(int folder, const std::string& path)>;
+FolderListing ListFolder(int folder, const std::string& path);
+
+// Names back to back in blocks of a megabyte: they never move as the list
+// grows, and no more room is taken than the block being filled.
+class NameArena {
+ public:
+  // Where `name` is kept from now on.
+  std::uint64_t Add(std::string_view name);
+  std::string_view At(std::uint64_t at, std::size_t length) const {
+    return std::string_view(blocks_[at / kBlock]).substr(at % kBlock, length);
+  }
+  void Clear() { blocks_.clear(); }
+
+ private:
+  static constexpr std::uint64_t kBlock = 1 << 20;
+  std::vector<std::string> blocks_;
+};
 
 struct EntryList {
-  std::vector<PackEntry> entries;
+  // In chunks too: a million entries are never copied to a larger block.
+  std::deque<PackEntry> entries;
+  NameArena names;
+  // The items' paths as they were listed.
+  std::vector<std::string> items;
   // Why nothing may be packed, naming the path; empty when the entries are
   // ready to be written.
   std::string refusal;
+
+  std::string_view OwnName(const PackEntry& entry) const {
+    return names.At(entry.nameAt, entry.nameLength);
+  }
+  // The record's name bytes, relative to the folder holding the item.
+  std::string Name(std::size_t index) const;
+  // The full path of the file or folder.
+  std::string Path(std::size_t index) const;
 };
+
+// Whether BuildEntryList looks up every file's size (a progress total needs
+// them) or leaves files whose kind the folder listing tells unlooked at.
+enum class ListedSizes { Taken, Skipped };
 
 // Lists the items, the last first, each folder followed by its whole tree: the
 // direct contents of a folder together, in listing order, and the folder found
@@ -46,6 +97,7 @@ struct EntryList {
 // cannot carry exactly, two items of one name, a folder that cannot be listed,
 // an item that is neither a file nor a folder.
 EntryList BuildEntryList(const std::vector<std::string>& items,
-                         const FolderLister& lister = ListFolder);
+                         const FolderLister& lister = ListFolder,
+                         ListedSizes sizes = ListedSizes::Taken);
 
 }  // namespace kolvex

@@ -1,9 +1,14 @@
 #include "archive/PackEngine.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FolderChain.h"
+#include "core/Cp1251.h"
 #include "core/File.h"
 #include "core/Text.h"
 
@@ -20,12 +25,20 @@ class RecordWriter {
  public:
   RecordWriter(File& archive, CopyBuffer& buffer) : archive_(archive), buffer_(buffer) {}
 
-  void Head(const RecordHeader& header, const std::string& name) {
+  // A head whose name is `folder`, "\" and `own`, or `own` alone for an item.
+  void Head(const RecordHeader& header, std::string_view folder, std::string_view own) {
     const RecordHeaderBytes bytes = EncodeRecordHeader(header);
-    char* at = Room(bytes.size() + name.size());
+    const std::size_t length = bytes.size() + header.NameLength();
+    char* at = Room(length);
     std::memcpy(at, bytes.data(), bytes.size());
-    std::memcpy(at + bytes.size(), name.data(), name.size());
-    gathered_ += bytes.size() + name.size();
+    at += bytes.size();
+    if (!folder.empty()) {
+      std::memcpy(at, folder.data(), folder.size());
+      at[folder.size()] = '\\';
+      at += folder.size() + 1;
+    }
+    std::memcpy(at, own.data(), own.size());
+    gathered_ += length;
   }
 
   // The whole of a file of at most one block; a file that ends sooner throws,
@@ -59,26 +72,78 @@ std::string ArchivePathFor(const std::string& savePath) {
   return FileNameOf(savePath).find('.') == std::string::npos ? savePath + ".aiof" : savePath;
 }
 
-bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& archivePath,
-                  Gauge& gauge, CopyBuffer& buffer, StopLooks looks) {
+namespace {
+
+// The folder whose entries are being written: its record name, and its path,
+// opened when a file in it is first read, so that each file is found from its
+// folder rather than from the root. A folder's entries come together.
+class FolderInHand {
+ public:
+  // `name` is empty for the items, which are opened by their own paths.
+  const std::string& Name() const { return name_; }
+
+  void MoveTo(const EntryList& list, const PackEntry& entry) {
+    if (entry.dropped) {
+      name_.clear();
+      return;
+    }
+    if (entry.holder == holder_ && !name_.empty()) return;
+    holder_ = entry.holder;
+    name_ = list.Name(holder_);
+    path_ = list.Path(holder_);
+    fd_ = -1;
+  }
+
+  File OpenFile(const EntryList& list, const PackEntry& entry) {
+    if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
+    own_.clear();
+    AppendFromCp1251(own_, list.OwnName(entry));
+    std::string path = path_ + "/" + own_;
+    if (fd_ < 0) {
+      fd_ = chain_.Open(list, holder_);
+      if (fd_ < 0) {
+        throw FileError("Не удалось открыть файл \"" + path + "\": " + std::strerror(errno));
+      }
+    }
+    return File::OpenReadIn(fd_, own_, std::move(path));
+  }
+
+ private:
+  std::uint64_t holder_ = 0;
+  std::string name_;
+  std::string path_;
+  std::string own_;
+  FolderChain chain_{O_PATH};
+  int fd_ = -1;  // held by the chain
+};
+
+}  // namespace
+
+bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
+                  CopyBuffer& buffer, StopLooks looks) {
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
+  FolderInHand folder;
   std::int64_t lastFileSize = 0;
   bool stopped = false;
   try {
-    for (const PackEntry& entry : entries) {
+    for (const PackEntry& entry : list.entries) {
       if (looks == StopLooks::AlsoBetweenRecords && gauge.StopRequested()) {
         stopped = true;
         break;
       }
-      auto nameLength = static_cast<std::int64_t>(entry.name.size());
+      folder.MoveTo(list, entry);
+      const std::string_view own = list.OwnName(entry);
+      const std::int64_t nameLength =
+          static_cast<std::int64_t>(own.size()) +
+          (entry.dropped ? 0 : static_cast<std::int64_t>(folder.Name().size()) + 1);
       if (entry.kind == EntryKind::Folder) {
-        writer.Head(FolderRecordHeader(nameLength, lastFileSize), entry.name);
+        writer.Head(FolderRecordHeader(nameLength, lastFileSize), folder.Name(), own);
         continue;
       }
-      File source = File::OpenRead(entry.path);
+      File source = folder.OpenFile(list, entry);
       lastFileSize = source.SizeAtOpen();
-      writer.Head(FileRecordHeader(nameLength, lastFileSize), entry.name);
+      writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
       std::int32_t step = ScaleGauge(gauge, lastFileSize);
       if (lastFileSize <= BlockSize) {
         // What BlockCopy does with at most one block: no look at the gauge,

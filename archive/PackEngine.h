@@ -28,7 +28,7 @@ std::string ArchivePathFor(const std::string& savePath);
 // failed write throw FileError; the archive is then a beginning of the one a
 // run without the failure would have written.
 enum class StopLooks { InLargeFiles, AlsoBetweenRecords };
-bool WriteArchive(const std::vector<PackEntry>& entries, const std::string& archivePath,
-                  Gauge& gauge, CopyBuffer& buffer, StopLooks looks = StopLooks::InLargeFiles);
+bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
+                  CopyBuffer& buffer, StopLooks looks = StopLooks::InLargeFiles);
 
 }  // namespace kolvex

@@ -19,12 +19,11 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
     return {Outcome::Refused, text};
   }
   // The whole tree is listed and every name checked before the archive exists.
-  const EntryList list = BuildEntryList(items);
+  const EntryList list = BuildEntryList(items, ListFolder, options.sizes);
   if (!list.refusal.empty()) return {Outcome::Refused, list.refusal};
 
   CopyBuffer buffer;
-  const bool stopped =
-      WriteArchive(list.entries, *archive, questions.Copying(list.entries), buffer, options.looks);
+  const bool stopped = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
   return {stopped ? Outcome::Stopped : Outcome::Done, {}};
 }
 

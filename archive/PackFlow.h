@@ -21,13 +21,16 @@ class PackQuestions {
   // gave up choosing one.
   virtual std::optional<std::string> Archive() = 0;
   // Every check has passed and the copy begins: the gauge that shows it and can stop it.
-  virtual Gauge& Copying(const std::vector<PackEntry>& entries) = 0;
+  virtual Gauge& Copying(const EntryList& list) = 0;
 };
 
 struct PackOptions {
   // The refusal of a taken archive name names the path (the command line).
   bool nameTakenArchive = false;
   StopLooks looks = StopLooks::InLargeFiles;
+  // Each file's size looked up as it is listed, for a progress total; the
+  // window's gauge is scaled per file and needs none.
+  ListedSizes sizes = ListedSizes::Skipped;
 };
 
 inline constexpr const char* NoItemsText = "Выберите файлы, папки";

@@ -1,6 +1,10 @@
 #include "archive/RestoreEngine.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "archive/TargetFolder.h"
+#include "core/Cp1251.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -44,17 +48,26 @@ std::string DamageText(const ArchiveDamage& damage) {
 }
 
 // A name as the file system reads it: "/" and "\" alike, doubled and trailing ones dropped.
-std::string SameFileKey(std::string_view name) {
-  std::string key;
-  key.reserve(name.size());
+void SameFileKey(std::string_view name, std::string& key) {
+  key.clear();
   for (char c : name) {
     const bool separator = c == '\\' || c == '/';
     if (separator && (key.empty() || key.back() == '\\')) continue;
     key += separator ? '\\' : c;
   }
   if (!key.empty() && key.back() == '\\') key.pop_back();
-  return key;
 }
+
+// Whether SameFileKey would give the name back unchanged, as it does for
+// every name a pack writes.
+bool IsOwnKey(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name.find("\\\\") == std::string_view::npos &&
+         name.front() != '\\' && name.back() != '\\';
+}
+
+// Large enough for the longest head with a block of data behind it, and for
+// many small records at once.
+constexpr std::size_t kPieceSize = 1 << 17;
 
 }  // namespace
 
@@ -79,8 +92,11 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
          " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
 }
 
-ArchiveReader::ArchiveReader(const std::string& archivePath)
-    : archive_(File::OpenRead(archivePath)), size_(archive_.Size()) {
+ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
+    : archive_(File::OpenRead(archivePath)),
+      size_(archive_.Size()),
+      piece_(kPieceSize),
+      hash_(hash) {
   nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
 }
 
@@ -89,19 +105,37 @@ bool ArchiveReader::Damaged(ArchiveDamage::Kind kind, std::int64_t value) {
   return false;
 }
 
+const char* ArchiveReader::Bytes(std::int64_t offset, std::size_t n) {
+  const std::int64_t pieceEnd = pieceAt_ + static_cast<std::int64_t>(pieceLength_);
+  if (offset >= pieceAt_ && offset + static_cast<std::int64_t>(n) <= pieceEnd) {
+    return piece_.data() + (offset - pieceAt_);
+  }
+  // What the piece holds from `offset` on is kept, and the rest read behind it.
+  std::size_t kept = 0;
+  if (offset >= pieceAt_ && offset < pieceEnd) {
+    kept = static_cast<std::size_t>(pieceEnd - offset);
+    std::memmove(piece_.data(), piece_.data() + (offset - pieceAt_), kept);
+  }
+  pieceAt_ = offset;
+  const std::int64_t left = std::max<std::int64_t>(size_ - offset, 0);
+  const std::size_t wanted =
+      std::max(n, static_cast<std::size_t>(std::min<std::int64_t>(left, kPieceSize)));
+  pieceLength_ = kept + archive_.ReadSomeAt(piece_.data() + kept, wanted - kept,
+                                            offset + static_cast<std::int64_t>(kept));
+  return pieceLength_ >= n ? piece_.data() : nullptr;
+}
+
 bool ArchiveReader::Next() {
   if (damage_ || Remaining() <= 0) return false;
-  if (!positioned_) archive_.Seek(next_);
-  positioned_ = true;
   record_.number += 1;
   record_.offset = next_;
   const std::int64_t left = Remaining();
   if (left < RecordHeaderSize) return Damaged(ArchiveDamage::ShortHeader, left);
   RecordHeaderBytes bytes{};
   // A read that comes short of what the length promised: the archive shrank meanwhile.
-  if (archive_.ReadSome(bytes.data(), bytes.size()) != bytes.size()) {
-    return Damaged(ArchiveDamage::PastEnd, 0);
-  }
+  const char* head = Bytes(next_, bytes.size());
+  if (head == nullptr) return Damaged(ArchiveDamage::PastEnd, 0);
+  std::memcpy(bytes.data(), head, bytes.size());
   const RecordHeader header = DecodeRecordHeader(bytes);
   if (header.NameLength() > static_cast<std::uint64_t>(MaxNameLength)) {
     return Damaged(ArchiveDamage::NameTooLong, static_cast<std::int64_t>(header.NameLength()));
@@ -114,35 +148,75 @@ bool ArchiveReader::Next() {
     if (header.DataSize > left - length) return Damaged(ArchiveDamage::PastEnd, 0);
     length += header.DataSize;
   }
-  nameBytes_.resize(static_cast<std::size_t>(nameLength));
-  if (archive_.ReadSome(nameBytes_.data(), nameBytes_.size()) != nameBytes_.size()) {
-    return Damaged(ArchiveDamage::PastEnd, 0);
-  }
+  const char* name = Bytes(next_ + RecordHeaderSize, static_cast<std::size_t>(nameLength));
+  if (name == nullptr) return Damaged(ArchiveDamage::PastEnd, 0);
+  nameBytes_.assign(name, static_cast<std::size_t>(nameLength));
   if (std::optional<NameFault> fault = CheckRecordName(nameBytes_)) {
     Damaged(ArchiveDamage::RefusedName, 0);
     damage_->name = DecodeName(nameBytes_);
     damage_->fault = *fault;
     return false;
   }
-  if (!header.IsFolder() && !fileNames_.insert(SameFileKey(nameBytes_)).second) {
-    Damaged(ArchiveDamage::RepeatedName, 0);
-    damage_->name = DecodeName(nameBytes_);
-    return false;
+  if (!header.IsFolder()) {
+    std::string_view key = nameBytes_;
+    if (!IsOwnKey(key)) {
+      SameFileKey(key, key_);
+      key = key_;
+    }
+    if (!fileNames_.Add(hash_(key)) && FileNamedBefore(key)) {
+      Damaged(ArchiveDamage::RepeatedName, 0);
+      damage_->name = DecodeName(nameBytes_);
+      return false;
+    }
   }
   record_.header = header;
-  record_.name = DecodeName(nameBytes_);
+  record_.name.clear();
+  AppendFromCp1251(record_.name, nameBytes_);
   next_ += length;
-  positioned_ = header.IsFolder() || header.DataSize == 0;
   return true;
+}
+
+bool ArchiveReader::FileNamedBefore(std::string_view name) {
+  const std::string key(name);
+  std::string earlier;
+  for (std::int64_t at = 0; at < record_.offset;) {
+    RecordHeaderBytes bytes{};
+    const char* head = Bytes(at, bytes.size());
+    if (head == nullptr) return false;
+    std::memcpy(bytes.data(), head, bytes.size());
+    const RecordHeader header = DecodeRecordHeader(bytes);
+    const auto nameLength = static_cast<std::size_t>(header.NameLength());
+    if (!header.IsFolder()) {
+      const char* name = Bytes(at + RecordHeaderSize, nameLength);
+      if (name == nullptr) return false;
+      SameFileKey(std::string_view(name, nameLength), earlier);
+      if (earlier == key) return true;
+    }
+    at += RecordLength(header);
+  }
+  return false;
 }
 
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
   const std::int64_t size = record_.header.DataSize;
+  const std::int64_t dataAt = next_ - size;
   std::int32_t progress = 0;
   const std::int32_t step = ScaleGauge(gauge, size);
-  const bool stopped = BlockCopy(archive_, target, size, step, progress, buffer, gauge);
-  positioned_ = !stopped;
-  return stopped;
+  if (size <= BlockSize) {
+    // What BlockCopy does with at most one block, from the piece in hand: no
+    // look at the gauge, which stays at 0.
+    const char* data = Bytes(dataAt, static_cast<std::size_t>(size));
+    if (data == nullptr) {
+      throw FileError("Файл \"" + archive_.Path() +
+                      "\" короче, чем ожидалось: он изменился во время работы");
+    }
+    target.WriteAll(data, static_cast<std::size_t>(size));
+    gauge.BytesMoved(size);
+    gauge.SetProgress(0);
+    return false;
+  }
+  archive_.Seek(dataAt);
+  return BlockCopy(archive_, target, size, step, progress, buffer, gauge);
 }
 
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
@@ -150,9 +224,11 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   ArchiveReader reader(archivePath);
   TargetFolder target(targetFolder);
   bool stopped = false;
+  std::string name;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
-    const std::string name = LocalPathOf(record.name);
+    name.assign(record.name);
+    std::replace(name.begin(), name.end(), '\\', '/');
     if (record.header.IsFolder()) {
       target.MakeFolder(name);
       continue;

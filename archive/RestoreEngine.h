@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/NameHashSet.h"
 #include "core/BlockCopy.h"
 #include "core/File.h"
 
@@ -58,12 +59,14 @@ inline constexpr const char* RestoreStoppedText =
     "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
 // Walks an archive's records front to back, checking each header and name
-// before it is handed out. Data the caller does not copy is skipped. A file
-// record whose name an earlier file record had is damage: restored, it would
-// replace that file.
+// before it is handed out. The archive is read in large pieces; data the
+// caller does not copy is skipped. A file record whose name an earlier file
+// record had is damage: restored, it would replace that file.
 class ArchiveReader {
  public:
-  explicit ArchiveReader(const std::string& archivePath);
+  // `hash` stands in for the hash of the names only where a test needs hashes
+  // that are equal.
+  explicit ArchiveReader(const std::string& archivePath, NameHash hash = HashOfName);
 
   // Reads the next record's header and name. False at the archive's exact end,
   // and at a damaged record, which Damage() then describes.
@@ -78,16 +81,28 @@ class ArchiveReader {
 
  private:
   bool Damaged(ArchiveDamage::Kind kind, std::int64_t value);
+  // The n archive bytes at `offset`, from the piece in hand or a new one; null
+  // when the archive ends sooner (it shrank since its length was taken). Valid
+  // until the next call.
+  const char* Bytes(std::int64_t offset, std::size_t n);
+  // Whether a file record before the one in hand has the name key `key`.
+  bool FileNamedBefore(std::string_view key);
 
   File archive_;
   std::int64_t size_ = 0;
-  std::int64_t next_ = 0;   // where the next record starts
-  bool positioned_ = true;  // the file's position is at next_
+  std::int64_t next_ = 0;  // where the next record starts
   ArchiveRecord record_;
   std::string nameBytes_;
   std::optional<ArchiveDamage> damage_;
-  // The file records' names so far, with "/" and "\" alike, no doubled or trailing ones.
-  std::unordered_set<std::string> fileNames_;
+  // The piece of the archive in hand, from `pieceAt_` on.
+  std::vector<char> piece_;
+  std::int64_t pieceAt_ = 0;
+  std::size_t pieceLength_ = 0;
+  // The file records' names so far, with "/" and "\" alike, no doubled or
+  // trailing ones, as hashes.
+  NameHash hash_;
+  NameHashSet fileNames_;
+  std::string key_;  // a name's key when it differs from the name
 };
 
 struct RestoreOutcome {

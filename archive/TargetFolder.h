@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/File.h"
 
@@ -26,13 +27,24 @@ class TargetFolder {
  private:
   // The open folder that holds the last part of `name`, which goes to `last`.
   int FolderHolding(std::string_view name, std::string& last);
-  void CloseParent();
+  void CloseFrom(std::size_t depth);
+  void CloseDeep();
 
   std::string path_;
   int root_ = -1;
-  // The folder written into last, kept open: records of one folder come together.
-  std::string parentName_;
-  int parent_ = -1;
+  std::string last_;  // the last part of the name in hand
+  // The folders on the way to the one written into last, held open: records
+  // of one folder come together, and the next folder is mostly a neighbour,
+  // so a new folder costs one open. Only the first levels are held, so that a
+  // deep tree cannot use up the descriptors.
+  struct Held {
+    std::string name;
+    int fd;
+  };
+  std::vector<Held> held_;
+  // A folder below the held levels, written into last.
+  std::string deepName_;
+  int deep_ = -1;
 };
 
 }  // namespace kolvex

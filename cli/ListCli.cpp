@@ -8,6 +8,26 @@
 
 namespace kolvex::cli {
 
+namespace {
+
+// The name as PrintableName shows its local path, without a text of its own
+// for every record when, as almost always, it is too short to be cut.
+void AppendShownName(std::string& line, const std::string& name) {
+  if (name.size() > 200) {
+    line += PrintableName(LocalPathOf(name));
+    return;
+  }
+  for (char c : name) {
+    if (c == '\\') {
+      line += '/';
+    } else {
+      line += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    }
+  }
+}
+
+}  // namespace
+
 int List(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: АРХИВ");
   const std::string& archive = args.names[0];
@@ -17,14 +37,19 @@ int List(const Arguments& args) {
   std::int64_t files = 0;
   std::int64_t folders = 0;
   std::int64_t bytes = 0;
+  std::string line;
   while (reader.Next()) {
     const ArchiveRecord& record = reader.Record();
-    bool folder = record.header.IsFolder();
-    std::printf("%s %14lld  %s\n", folder ? "папка" : "файл ",
-                folder ? 0LL : static_cast<long long>(record.header.DataSize),
-                PrintableName(LocalPathOf(record.name)).c_str());
+    const bool folder = record.header.IsFolder();
+    const std::int64_t size = folder ? 0 : record.header.DataSize;
+    char number[32];
+    std::snprintf(number, sizeof number, "%14lld  ", static_cast<long long>(size));
+    line.assign(folder ? "папка " : "файл  ").append(number);
+    AppendShownName(line, record.name);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
     (folder ? folders : files) += 1;
-    if (!folder) bytes += record.header.DataSize;
+    bytes += size;
   }
   std::printf("Записей: %lld (файлов %lld, папок %lld), данных %lld байт\n",
               static_cast<long long>(files + folders), static_cast<long long>(files),

@@ -21,9 +21,9 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-std::int64_t DataBytes(const std::vector<PackEntry>& entries) {
+std::int64_t DataBytes(const EntryList& list) {
   std::int64_t total = 0;
-  for (const PackEntry& entry : entries) total += entry.listedSize;
+  for (const PackEntry& entry : list.entries) total += entry.listedSize;
   return total;
 }
 
@@ -53,8 +53,8 @@ class CliPack : public PackQuestions {
 
   std::optional<std::string> Archive() override { return args_.names[0]; }
 
-  Gauge& Copying(const std::vector<PackEntry>& entries) override {
-    return progress_.emplace(DataBytes(entries), args_.quiet);
+  Gauge& Copying(const EntryList& list) override {
+    return progress_.emplace(DataBytes(list), args_.quiet);
   }
 
  private:
@@ -70,7 +70,11 @@ int Pack(const Arguments& args) {
   // Ctrl+C is looked at before every record too: a tree of small files, whose
   // copies never look, stops after a whole record.
   return ExitCodeOf(
-      RunPack(questions, {.nameTakenArchive = true, .looks = StopLooks::AlsoBetweenRecords}));
+      RunPack(questions, {.nameTakenArchive = true,
+                          .looks = StopLooks::AlsoBetweenRecords,
+                          // Without a progress bar no total is needed, and files go
+                          // unlooked at until they are read.
+                          .sizes = args.quiet ? ListedSizes::Skipped : ListedSizes::Taken}));
 }
 
 }  // namespace kolvex::cli

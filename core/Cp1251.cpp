@@ -1,7 +1,9 @@
 #include "core/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace kolvex {
@@ -93,6 +95,11 @@ std::optional<char32_t> DecodeUtf8At(std::string_view s, std::size_t& pos) {
 Cp1251Text ToCp1251Exact(std::string_view utf8) {
   Cp1251Text text;
   text.bytes.reserve(utf8.size());
+  text.miss = AppendCp1251Exact(text.bytes, utf8);
+  return text;
+}
+
+std::optional<Cp1251Miss> AppendCp1251Exact(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t start = pos;
     const std::optional<char32_t> cp = DecodeUtf8At(utf8, pos);
@@ -102,12 +109,11 @@ Cp1251Text ToCp1251Exact(std::string_view utf8) {
       for (std::size_t next = pos; !cp && next < utf8.size() && !DecodeUtf8At(utf8, next);) {
         pos = next;
       }
-      text.miss = Cp1251Miss{start, pos - start, cp};
-      return text;
+      return Cp1251Miss{start, pos - start, cp};
     }
-    text.bytes += *byte;
+    out += *byte;
   }
-  return text;
+  return std::nullopt;
 }
 
 std::string ToCp1251(std::string_view utf8) {
@@ -122,9 +128,35 @@ std::string ToCp1251(std::string_view utf8) {
 
 std::string FromCp1251(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char b : bytes) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(b)));
+  AppendFromCp1251(out, bytes);
   return out;
+}
+
+void AppendFromCp1251(std::string& out, std::string_view bytes) {
+  // Every byte's UTF-8, worked out once: names are turned back a million at a time.
+  struct Utf8Of {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+  };
+  static const Utf8Of table = [] {
+    Utf8Of made;
+    for (int b = 0; b < 256; ++b) {
+      std::string one;
+      AppendUtf8(one, CodePointOf(static_cast<unsigned char>(b)));
+      made.length[b] = static_cast<std::uint8_t>(one.size());
+      std::copy(one.begin(), one.end(), made.bytes[b].begin());
+    }
+    return made;
+  }();
+  const std::size_t start = out.size();
+  out.resize(start + 3 * bytes.size());
+  char* at = out.data() + start;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    std::memcpy(at, table.bytes[b].data(), 3);
+    at += table.length[b];
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 }  // namespace kolvex

@@ -33,6 +33,9 @@ std::optional<char32_t> DecodeUtf8At(std::string_view text, std::size_t& pos);
 // UTF-8 text to Windows-1251 bytes, one byte per character, only when every
 // character has its own byte: FromCp1251 then gives the text back exactly.
 Cp1251Text ToCp1251Exact(std::string_view utf8);
+// The same, appended to `out` without a text of its own for every name; after a
+// miss `out` holds a beginning of the bytes, which then mean nothing.
+std::optional<Cp1251Miss> AppendCp1251Exact(std::string& out, std::string_view utf8);
 
 // UTF-8 text to Windows-1251 bytes, one byte per character; a character the
 // code page lacks, and each byte that is not part of valid UTF-8, becomes '?'.
@@ -40,5 +43,6 @@ std::string ToCp1251(std::string_view utf8);
 
 // Windows-1251 bytes to UTF-8 text, one character per byte.
 std::string FromCp1251(std::string_view bytes);
+void AppendFromCp1251(std::string& out, std::string_view bytes);
 
 }  // namespace kolvex

@@ -45,29 +45,34 @@ void DeleteFileQuietly(const std::string& path) {
 }
 
 File File::Open(const std::string& path, int flags) {
+  return OpenAt(AT_FDCWD, path.c_str(), path, flags);
+}
+
+File File::OpenAt(int folder, const char* name, std::string path, int flags) {
   // O_NONBLOCK keeps the open itself from waiting on a FIFO that appeared after
-  // the existence test; such a file is then refused below.
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  // the existence test; such a file is then refused below. On the regular files
+  // that are kept it has no effect, so it stays set.
+  int fd = ::openat(folder, name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     const char* what = (flags & O_CREAT) ? CannotCreateFileText : CannotOpenFileText;
     Throw(what, path, errno);
   }
-  File file(fd, path);
+  File file(fd, std::move(path));
   struct stat st {};
   if (::fstat(fd, &st) != 0) file.Fail(CannotOpenFileText, errno);
   if (!S_ISREG(st.st_mode)) file.Fail(CannotOpenFileText, EINVAL);
   file.sizeAtOpen_ = st.st_size;
   file.identityAtOpen_ = {static_cast<std::uint64_t>(st.st_dev),
                           static_cast<std::uint64_t>(st.st_ino)};
-  // F_SETFL changes only status flags such as O_APPEND and O_NONBLOCK, and the
-  // flags given hold none of them: setting them clears O_NONBLOCK without a
-  // call to read the flags back first.
-  ::fcntl(fd, F_SETFL, flags);
   return file;
 }
 
 File File::OpenRead(const std::string& path) {
   return Open(path, O_RDONLY);
+}
+
+File File::OpenReadIn(int folder, const std::string& name, std::string path) {
+  return OpenAt(folder, name.c_str(), std::move(path), O_RDONLY);
 }
 
 File File::Create(const std::string& path) {
@@ -129,6 +134,21 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
     ssize_t got = ::read(fd_, bytes + done, n - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(ReadFailedText, errno);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
+  auto* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(fd_, bytes + done, n - done, offset + static_cast<std::int64_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(ReadFailedText, errno);

@@ -48,6 +48,9 @@ void DeleteFileQuietly(const std::string& path);
 class File {
  public:
   static File OpenRead(const std::string& path);
+  // Opens `name` in the open folder `folder`, links followed as OpenRead does;
+  // `path` names the file in errors.
+  static File OpenReadIn(int folder, const std::string& name, std::string path);
   // Creates the file or empties an existing one.
   static File Create(const std::string& path);
   // Creates the file only when no file of that name exists, so that nothing a
@@ -73,6 +76,9 @@ class File {
 
   // Reads up to n bytes; fewer only at the end of the file.
   std::size_t ReadSome(void* data, std::size_t n);
+  // Reads up to n bytes from `offset`, leaving the position alone; fewer only at
+  // the end of the file.
+  std::size_t ReadSomeAt(void* data, std::size_t n, std::int64_t offset);
   // Reads exactly n bytes; a file that ends sooner is an error.
   void ReadExact(void* data, std::size_t n);
   // Writes all n bytes; a short write (a full disk) is an error.
@@ -90,6 +96,7 @@ class File {
  private:
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   static File Open(const std::string& path, int flags);
+  static File OpenAt(int folder, const char* name, std::string path, int flags);
 
   int fd_ = -1;
   std::string path_;

@@ -93,14 +93,15 @@ void CheckPack(const std::string& item, std::size_t base, const std::string& fil
     return;
   }
   if (list.entries.empty()) Broken("the pack found nothing to pack", item);
-  for (const kolvex::PackEntry& entry : list.entries) {
-    const std::string back = kolvex::LocalPathOf(kolvex::DecodeName(entry.name));
-    if (back != entry.path.substr(base)) {
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const std::string back = kolvex::LocalPathOf(kolvex::DecodeName(list.Name(i)));
+    const std::string path = list.Path(i);
+    if (back != path.substr(base)) {
       Broken("a name the pack accepted would not come back as it was",
-             "on disk: " + Shown(entry.path.substr(base)) + "\nfrom the archive: " + Shown(back));
+             "on disk: " + Shown(path.substr(base)) + "\nfrom the archive: " + Shown(back));
     }
   }
-  if (list.entries.back().path != file) Broken("the pack left out the file", Shown(file));
+  if (list.Path(list.entries.size() - 1) != file) Broken("the pack left out the file", Shown(file));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void WriteArchives(const std::string& scratch, const std::string& seeds) {
     if (!list.refusal.empty()) throw kolvex::FileError(list.refusal);
     kolvex::SilentGauge gauge;
     kolvex::CopyBuffer buffer;
-    kolvex::WriteArchive(list.entries, seeds + "/" + name, gauge, buffer);
+    kolvex::WriteArchive(list, seeds + "/" + name, gauge, buffer);
   }
 }
 

@@ -33,7 +33,7 @@ class WindowPack : public kolvex::PackQuestions {
   }
 
   // The list is emptied and the copy shows on the command panel.
-  kolvex::Gauge& Copying(const std::vector<kolvex::PackEntry>&) override {
+  kolvex::Gauge& Copying(const kolvex::EntryList&) override {
     items_.Clear();
     showCommands_();
     return frame_.Begin();

@@ -206,7 +206,7 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
   kolvex::EntryList list = kolvex::BuildEntryList({source, tree});
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
-  kolvex::WriteArchive(list.entries, dir / "engine.aiof", gauge, buffer);
+  kolvex::WriteArchive(list, dir / "engine.aiof", gauge, buffer);
   EXPECT_EQ(ReadFile(dir / "cli.aiof"), ReadFile(dir / "engine.aiof"));
 
   CliRun list_run = RunCli({"list", dir / "cli.aiof"});

@@ -10,17 +10,6 @@
 using kolvex::NameFault;
 using kolvex::RecordHeader;
 
-namespace {
-
-// The bytes a record takes up as a reader walks past it: header, name and, for
-// a file only, its data.
-std::int64_t RecordLength(const RecordHeader& header) {
-  auto length = kolvex::RecordHeaderSize + static_cast<std::int64_t>(header.NameLength());
-  return header.IsFolder() ? length : length + header.DataSize;
-}
-
-}  // namespace
-
 TEST(ArchiveFormat, HeadersAreTwoLittleEndianSignedIntegers) {
   EXPECT_EQ(RecordBytes(kolvex::FileRecordHeader(9, 3), ""),
             std::string("\x03\0\0\0\0\0\0\0\x12\0\0\0\0\0\0\0", 16));
@@ -42,7 +31,7 @@ TEST(ArchiveFormat, HeadersAreTwoLittleEndianSignedIntegers) {
     EXPECT_EQ(back.NameAndKind, c.header.NameAndKind);
     EXPECT_EQ(back.IsFolder(), c.folder);
     EXPECT_EQ(back.NameLength(), c.nameLength);
-    EXPECT_EQ(RecordLength(back), c.length);
+    EXPECT_EQ(kolvex::RecordLength(back), c.length);
   }
   // A negative NameAndKind is a huge length, never a negative one.
   EXPECT_EQ((RecordHeader{0, -2}.NameLength()), (std::uint64_t{1} << 63) - 1);

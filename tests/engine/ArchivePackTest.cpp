@@ -13,6 +13,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/PackEngine.h"
+#include "archive/RestoreEngine.h"
 #include "support/ArchiveRecords.h"
 #include "support/FileSizeLimit.h"
 #include "support/ObeyPermissions.h"
@@ -27,21 +28,25 @@ namespace {
 // A listing order fixed per folder, as a test needs it; folders it does not name list nothing.
 kolvex::FolderLister FixedOrder(const std::string& root,
                                 std::map<std::string, std::vector<std::string>> order) {
-  return [root, order](const std::string& folder) {
+  return [root, order](int, const std::string& folder) {
+    kolvex::FolderListing listing;
     auto it = order.find(folder.substr(root.size() + 1));
-    return kolvex::FolderListing{it == order.end() ? std::vector<std::string>{} : it->second};
+    if (it != order.end()) {
+      for (const std::string& name : it->second) listing.names.push_back({name});
+    }
+    return listing;
   };
 }
 
-kolvex::FolderListing SortedListing(const std::string& folder) {
-  kolvex::FolderListing listing = kolvex::ListFolder(folder);
+kolvex::FolderListing SortedListing(int fd, const std::string& folder) {
+  kolvex::FolderListing listing = kolvex::ListFolder(fd, folder);
   std::sort(listing.names.begin(), listing.names.end());
   return listing;
 }
 
 std::vector<std::string> NamesOf(const kolvex::EntryList& list) {
   std::vector<std::string> names;
-  for (const kolvex::PackEntry& entry : list.entries) names.push_back(entry.name);
+  for (std::size_t i = 0; i < list.entries.size(); ++i) names.push_back(list.Name(i));
   return names;
 }
 
@@ -64,7 +69,7 @@ bool Pack(const std::vector<std::string>& items, const std::string& archive, kol
   kolvex::EntryList list = kolvex::BuildEntryList(items, lister);
   EXPECT_EQ(list.refusal, "");
   kolvex::CopyBuffer buffer;
-  return kolvex::WriteArchive(list.entries, archive, gauge, buffer);
+  return kolvex::WriteArchive(list, archive, gauge, buffer);
 }
 
 const std::string kZero7(7, '\0');
@@ -86,9 +91,11 @@ TEST(ArchivePack, FoldersAreListedFromTheMostRecentlyFoundOne) {
             (std::vector<std::string>{"D", "D\\f1", "D\\S1", "D\\f2", "D\\S2", "D\\S2\\h1",
                                       "D\\S1\\g1", "D\\S1\\T", "D\\S1\\T\\t1"}));
   ASSERT_EQ(list.entries.size(), 9u);
-  EXPECT_EQ(list.entries[0].path, dir / "D");
+  EXPECT_TRUE(list.entries[0].dropped);
+  EXPECT_FALSE(list.entries[2].dropped);
   EXPECT_EQ(list.entries[2].kind, EntryKind::Folder);
-  EXPECT_EQ(list.entries[2].path, dir / "D/S1");
+  EXPECT_EQ(list.Path(2), dir / "D/S1");
+  EXPECT_EQ(list.Path(8), dir / "D/S1/T/t1");
   EXPECT_EQ(list.entries[3].kind, EntryKind::File);
 }
 
@@ -143,6 +150,32 @@ TEST(ArchivePack, SmallFilesAroundALargeOneKeepTheirPlaceByteForByte) {
   EXPECT_EQ(ReadFile(dir / "t.aiof"), expected);
 }
 
+TEST(ArchivePack, FoldersOfOneNameAndADeepBranchComeBackWhole) {
+  TempDir dir;
+  // Folders of one name below different ones, and a branch deeper than the
+  // folders a pack holds open, each with a file of its own; the files' sizes
+  // left to be looked at as they are read.
+  std::vector<std::string> folders = {"T/a", "T/a/x", "T/b", "T/b/x", "T/a/x/x"};
+  std::string deep = "T/deep";
+  for (int level = 0; level < 40; ++level) {
+    folders.push_back(deep);
+    deep += "/x";
+  }
+  for (const std::string& folder : folders) {
+    std::filesystem::create_directories(dir / folder);
+    WriteFile(dir / (folder + "/f"), "in " + folder);
+  }
+  kolvex::EntryList list =
+      kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer));
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
+            kolvex::RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
+}
+
 TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "one");
@@ -173,7 +206,7 @@ TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
                                                      "L\\tofile", "L\\sub\\back", "L\\ext\\o"}));
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
-  EXPECT_FALSE(kolvex::WriteArchive(list.entries, dir / "l.aiof", gauge, buffer));
+  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "l.aiof", gauge, buffer));
   EXPECT_NE(ReadFile(dir / "l.aiof").find("L\\tofilef"), std::string::npos);
 }
 
@@ -214,7 +247,7 @@ TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
       {dir / "C:stuff", SortedListing, {"«" + dir / "C:stuff" + "»"}},
       {"/", SortedListing, {"«/»"}},
       {dir / "tree",
-       [](const std::string&) { return kolvex::FolderListing{{std::string(300, 'x')}}; },
+       [](int, const std::string&) { return kolvex::FolderListing{{{std::string(300, 'x')}}}; },
        {"«" + dir / "tree/" + std::string(300, 'x') + "»"}},
       {dir / "emoji", SortedListing, {"«" + dir / "emoji/file❤.txt" + "»", "«❤» (U+2764)"}},
       {dir / "emoji/file😀.txt",
@@ -263,9 +296,9 @@ TEST(ArchivePack, AFolderThatCannotBeListedRefusesWithTheSystemsReason) {
   std::filesystem::create_directories(dir / "D/locked");
   WriteFile(dir / "D/locked/secret", "s");
   // Removed after its parent listed it, before its own turn came.
-  auto removing = [&](const std::string& folder) {
+  auto removing = [&](int fd, const std::string& folder) {
     if (folder == dir / "D/locked") std::filesystem::remove(dir / "D/gone");
-    return SortedListing(folder);
+    return SortedListing(fd, folder);
   };
   ExpectRefusal({dir / "D"}, removing, {"«" + dir / "D/gone" + "»", std::strerror(ENOENT)});
 
@@ -326,13 +359,12 @@ TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {
   kolvex::EntryList list = kolvex::BuildEntryList({dir / "b", dir / "a"});
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
-  EXPECT_THROW(kolvex::WriteArchive(list.entries, dir / "taken.aiof", gauge, buffer),
-               kolvex::FileError);
+  EXPECT_THROW(kolvex::WriteArchive(list, dir / "taken.aiof", gauge, buffer), kolvex::FileError);
   EXPECT_EQ(ReadFile(dir / "taken.aiof"), "keep");
 
   std::filesystem::remove(dir / "b");
   try {
-    kolvex::WriteArchive(list.entries, dir / "new.aiof", gauge, buffer);
+    kolvex::WriteArchive(list, dir / "new.aiof", gauge, buffer);
     ADD_FAILURE() << "a vanished file was not reported";
   } catch (const kolvex::FileError& error) {
     EXPECT_NE(std::string(error.what()).find(dir / "b"), std::string::npos);
@@ -372,9 +404,9 @@ TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {
   ScriptedGauge gauge;
   gauge.stopAtLook = 4;
   // The window's rule: small files never look, so nothing stops them.
-  EXPECT_FALSE(kolvex::WriteArchive(list.entries, dir / "window.aiof", gauge, buffer));
+  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "window.aiof", gauge, buffer));
   EXPECT_EQ(gauge.looks, 0);
-  EXPECT_TRUE(kolvex::WriteArchive(list.entries, dir / "cli.aiof", gauge, buffer,
+  EXPECT_TRUE(kolvex::WriteArchive(list, dir / "cli.aiof", gauge, buffer,
                                    kolvex::StopLooks::AlsoBetweenRecords));
   // Asked before each record: the folder and two files went out whole.
   EXPECT_EQ(ReadFile(dir / "cli.aiof"),

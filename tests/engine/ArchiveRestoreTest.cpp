@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -55,6 +56,46 @@ TEST(ArchiveRestore, RecreatesTheRecordsBelowTheTargetFolder) {
                                        {"photos/a.jpg", "0123456789"},
                                        {"photos/raw", "/"},
                                        {"photos/raw/b.cr2", "abcde"}}));
+}
+
+TEST(ArchiveRestore, ManyRecordsAcrossFoldersNearAndFarComeBackWhole) {
+  TempDir dir;
+  // Folders are made first, then filled in an order that goes to a neighbour
+  // of the same name, back up, across and down a branch deeper than the folders
+  // a restore holds open. Sizes around one block put many records in each piece
+  // of the archive read at once, and records across the edges of the pieces.
+  std::vector<std::string> folders = {"a", "a\\x", "b", "b\\x", "a\\x\\x", "b\\y"};
+  std::string deep = "deep";
+  for (int level = 0; level < 40; ++level) {
+    folders.push_back(deep);
+    deep += "\\x";
+  }
+  const std::vector<std::string> visits = {"a\\x", "b\\x",         "a\\x\\x",   "b",
+                                           "b\\y", folders.back(), folders[20], folders[21],
+                                           "a",    folders.back(), "b\\x"};
+  const std::int64_t sizes[] = {0, 1, 100, BlockSize - 1, BlockSize, BlockSize + 1, 7};
+  const auto local = [](std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+  };
+  std::string bytes;
+  Tree expected;
+  for (const std::string& folder : folders) {
+    bytes += FolderRecord(folder);
+    expected[local(folder)] = "/";
+  }
+  int file = 0;
+  for (const std::string& folder : visits) {
+    for (int i = 0; i < 5; ++i, ++file) {
+      const std::string name = folder + "\\f" + std::to_string(file);
+      const std::string data = PatternBytes(sizes[file % 7], static_cast<unsigned>(file + 1));
+      bytes += FileRecord(name, data);
+      expected[local(name)] = data;
+    }
+  }
+  ASSERT_GT(bytes.size(), 3u << 17);
+  EXPECT_EQ(Restore(dir, bytes).status, RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out"), expected);
 }
 
 TEST(ArchiveRestore, OddButHarmlessRecordsRestore) {
@@ -207,6 +248,35 @@ TEST(ArchiveRestore, TheReaderWalksRecordsWithoutWriting) {
   EXPECT_EQ(reader.Damage()->offset, 123);
   EXPECT_EQ(reader.Remaining(), 3);
   EXPECT_EQ(TreeOf(dir.Path()).size(), 1u);
+}
+
+TEST(ArchiveRestore, NamesOfEqualHashesAreToldApartByTheNamesThemselves) {
+  TempDir dir;
+  // Every name hashes alike, so only the names themselves can tell a repeat.
+  const kolvex::NameHash same = [](std::string_view) -> std::uint64_t { return 7; };
+  struct Case {
+    std::string archive;
+    std::int64_t records;  // handed out before the end or the damage
+    bool repeated;
+  };
+  const Case cases[] = {
+      {FileRecord("a", "1") + FolderRecord("d") + FileRecord("d\\a", "2") + FileRecord("b", ""), 4,
+       false},
+      {FileRecord("a", "1") + FolderRecord("d") + FileRecord("d\\a", "2") +
+           FileRecord("d//a\\", ""),
+       3, true},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "in.aiof", c.archive);
+    kolvex::ArchiveReader reader(dir / "in.aiof", same);
+    std::int64_t records = 0;
+    while (reader.Next()) ++records;
+    EXPECT_EQ(records, c.records);
+    ASSERT_EQ(reader.Damage().has_value(), c.repeated);
+    if (c.repeated) {
+      EXPECT_EQ(reader.Damage()->kind, ArchiveDamage::RepeatedName);
+    }
+  }
 }
 
 TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {

@@ -29,7 +29,7 @@ class ScriptedPack : public kolvex::PackQuestions {
     asked.push_back("archive");
     return archive;
   }
-  kolvex::Gauge& Copying(const std::vector<kolvex::PackEntry>&) override {
+  kolvex::Gauge& Copying(const kolvex::EntryList&) override {
     asked.push_back("copy");
     return gauge_;
   }
