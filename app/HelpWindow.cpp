@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/Controls.h"
-#include "app/UserSeam.h"
+#include "core/ui/Controls.h"
+#include "core/ui/UserSeam.h"
 
 const QUrl TForm5::SiteAddress(QStringLiteral("https://kolvex.example.org/"));
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/Anchoring.h"
+#include "core/ui/Anchoring.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -11,8 +11,13 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/Controls.h"
 #include "app/HelpWindow.h"
+#include "archive/ui/DroppedItems.h"
+#include "archive/ui/PackCommand.h"
+#include "archive/ui/RestoreCommand.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/JoinCommand.h"
+#include "splitset/ui/SplitCommand.h"
 
 namespace {
 
@@ -130,6 +135,7 @@ void TForm1::BuildItemListPanel() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Drops go to the window, not into the text (here or in the name field).
   Memo1->setAcceptDrops(false);
+  Items = std::make_unique<DroppedItems>(Memo1);
 
   Label8 = new QLabel(QStringLiteral("Ввод имени файла"), Panel1b);
   Label7 = new QLabel(QStringLiteral("Перетащите в окно файлы папки "), Panel1b);
@@ -173,6 +179,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   itemListLayout_.Apply(size());
 }
 
+CommandContext TForm1::Context() {
+  return {this, seam_, {Gauge1, Label6, Label2, [this] { return closePending_; }}};
+}
+
 void TForm1::RunCommand(const std::function<void()>& command) {
   if (busy_) return;
   busy_ = true;
@@ -212,7 +222,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   Label2->hide();
   TForm5 help(this, seam_);
-  help.exec();
+  seam_.RunDialog(help);
 }
 
 void TForm1::Label2Click() {
@@ -220,17 +230,22 @@ void TForm1::Label2Click() {
 }
 
 void TForm1::Label1Click() {
-  RunCommand([this] { SplitCommand(*this); });
+  RunCommand([this] { SplitCommand(Context(), OpenDialog1, SaveDialog1); });
 }
 
 void TForm1::Label3Click() {
-  RunCommand([this] { JoinCommand(*this); });
+  RunCommand([this] { JoinCommand(Context(), OpenDialog2, SaveDialog1, CheckBox1->isChecked()); });
 }
 
 void TForm1::Label5Click() {
-  RunCommand([this] { RestoreCommand(*this); });
+  RunCommand([this] { RestoreCommand(Context(), OpenDialog3, SaveDialog1); });
 }
 
 void TForm1::Panel5bClick() {
-  RunCommand([this] { PackCommand(*this); });
+  RunCommand([this] {
+    PackCommand(Context(), SaveDialog1, *Items, Edit1->text(), [this] {
+      Panel1a->show();
+      Panel1b->hide();
+    });
+  });
 }

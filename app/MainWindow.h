@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/Anchoring.h"
-#include "app/UserSeam.h"
+#include "core/ui/Anchoring.h"
+#include "core/ui/CommandContext.h"
+#include "core/ui/UserSeam.h"
 
 class ClickLabel;
+class DroppedItems;
 class ButtonPanel;
 class QCheckBox;
 class QLineEdit;
@@ -16,8 +18,9 @@ class QProgressBar;
 class QLabel;
 class QPushButton;
 
-// The main window. Its controls are public: the commands drive them directly
-// (the gauge and the two status labels, the check box, the item list).
+// The main window. Its commands get what they need through Context() and its
+// file dialogs; its controls are public for the tests, which act on them as a
+// user would.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -26,10 +29,10 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   UserSeam& Seam() { return seam_; }
-  // True while a command runs; clicks that would start another one do nothing.
-  bool Busy() const { return busy_; }
-  // The user asked to close the window while a copy runs: the copy stops as with Ctrl.
-  bool StopRequested() const { return closePending_; }
+  // What a command needs of this window: owner, seam, and the controls a long
+  // operation shows itself on (a close asked for while a copy runs stops it as
+  // Ctrl does).
+  CommandContext Context();
 
   // Command panel.
   QWidget* Panel1a;
@@ -54,7 +57,8 @@ class TForm1 : public QWidget {
   ButtonPanel* Panel4b;  // "Удалить"
   ButtonPanel* Panel5b;  // "Выполнить"
   ButtonPanel* Panel3b;  // "Закрыть"
-  int ItemCount = 0;
+  // The dropped items, shown in Memo1.
+  std::unique_ptr<DroppedItems> Items;
 
   FileDialog OpenDialog1;  // split: the source
   FileDialog OpenDialog2;  // join: the first part
@@ -97,9 +101,3 @@ class TForm1 : public QWidget {
   Anchoring commandLayout_;
   Anchoring itemListLayout_;
 };
-
-// The split, join, pack and restore commands, each the body of its handler.
-void SplitCommand(TForm1& form);
-void JoinCommand(TForm1& form);
-void PackCommand(TForm1& form);
-void RestoreCommand(TForm1& form);

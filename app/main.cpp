@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "app/Controls.h"
 #include "app/DesignFonts.h"
 #include "app/MainWindow.h"
 #include "core/ProcessSetup.h"
+#include "core/ui/Controls.h"
 
 int main(int argc, char** argv) {
   // The window speaks Russian and takes no arguments: whatever the command line holds is ignored.

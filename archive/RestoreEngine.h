@@ -49,6 +49,9 @@ struct ArchiveDamage {
   NameFault fault = NameFault::Empty;
 };
 
+// The refusal when the new folder's name is taken.
+inline constexpr const char* FolderExistsText = "Папка с этим именем уже существует";
+
 // A message for the user, in Russian, naming the archive, the record and what is wrong.
 std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage);
 // What a restore that met the damage did about it, to follow DescribeDamage.

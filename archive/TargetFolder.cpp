@@ -26,7 +26,7 @@ constexpr std::size_t kHeldLevels = 32;
 
 TargetFolder::TargetFolder(const std::string& path) : path_(path) {
   root_ = ::open(path.c_str(), kFolderFlags);
-  if (root_ < 0) Fail("Не удалось открыть папку", path, errno);
+  if (root_ < 0) Fail(CannotOpenFolderText, path, errno);
 }
 
 TargetFolder::~TargetFolder() {
@@ -87,7 +87,7 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
     const int next = ::openat(folder, std::string(part).c_str(), kFolderFlags);
     const int error = errno;
     if (ownFolder) ::close(folder);
-    if (next < 0) Fail("Не удалось открыть папку", reached(end), error);
+    if (next < 0) Fail(CannotOpenFolderText, reached(end), error);
     folder = next;
     ownFolder = !held;
     if (held) held_.push_back({std::string(part), next});
@@ -103,7 +103,7 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
 void TargetFolder::MakeFolder(std::string_view name) {
   const int folder = FolderHolding(name, last_);
   if (::mkdirat(folder, last_.c_str(), 0777) != 0) {
-    Fail("Не удалось создать папку", path_ + "/" + std::string(name), errno);
+    Fail(CannotMakeFolderText, path_ + "/" + std::string(name), errno);
   }
 }
 

@@ -1,41 +1,50 @@
-// Splits one file into three equal parts through the engine alone, with a gauge
-// nobody watches, and prints the seconds it took: the baseline for the window's
-// split of the same file.
+// Splits one file into three equal parts through the engine's split alone, with
+// a gauge nobody watches, and prints the seconds it took: the baseline for the
+// window's split of the same file.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <variant>
 
-#include "splitset/SplitEngine.h"
+#include "splitset/SplitFlow.h"
+
+namespace {
+
+// The split's questions, answered with the two names given and three equal parts.
+class BenchSplit : public kolvex::SplitQuestions {
+ public:
+  BenchSplit(std::string source, std::string base)
+      : source_(std::move(source)), base_(std::move(base)) {}
+
+  std::optional<std::string> Source() override { return source_; }
+  std::optional<std::string> BaseName(const std::string&) override { return base_; }
+  std::optional<kolvex::SplitPlan> Plan(std::int64_t size) override {
+    return kolvex::MakeEqualPlan(size, 3);
+  }
+  kolvex::Gauge& Copying(const kolvex::SplitSource&) override { return gauge_; }
+
+ private:
+  std::string source_;
+  std::string base_;
+  kolvex::SilentGauge gauge_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: engine_split_bench SOURCE BASE\n");
     return 2;
   }
-  const std::string sourcePath = argv[1];
-  const std::string base = argv[2];
-  try {
-    const auto start = std::chrono::steady_clock::now();
-    auto prepared = kolvex::PrepareSplit(sourcePath, base);
-    if (const auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
-      std::fprintf(stderr, "%s\n", refusal->text.c_str());
-      return 1;
-    }
-    const auto& source = std::get<kolvex::SplitSource>(prepared);
-    const kolvex::SplitPlan plan = kolvex::MakeEqualPlan(source.size, 3);
-    if (auto refusal = kolvex::CheckPartNames(base, plan.count)) {
-      std::fprintf(stderr, "%s\n", refusal->text.c_str());
-      return 1;
-    }
-    kolvex::CopyBuffer buffer;
-    kolvex::SilentGauge gauge;
-    kolvex::WriteParts(source, base, plan, gauge, buffer);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%.6f\n", took.count());
-  } catch (const kolvex::FileError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+  BenchSplit questions(argv[1], argv[2]);
+  const auto start = std::chrono::steady_clock::now();
+  const kolvex::Outcome outcome = kolvex::RunSplit(questions, {.refuseMissingSource = true});
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (outcome.kind != kolvex::Outcome::Done) {
+    std::fprintf(stderr, "%s\n",
+                 outcome.text.empty() ? "the split did not run to its end" : outcome.text.c_str());
     return 1;
   }
+  std::printf("%.6f\n", took.count());
   return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "core/File.h"
+#include "core/Outcome.h"
+
 namespace kolvex::cli {
 
 enum ExitCode : int {
@@ -22,5 +25,23 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// How a flow's end leaves the program: a refusal or damage is thrown as a
+// Refusal, a failure as the FileError it was, for main to report as it does.
+inline int ExitCodeOf(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case Outcome::Done:
+      return kDone;
+    case Outcome::Stopped:
+      return kStopped;
+    case Outcome::Failed:
+      throw FileError(outcome.text);
+    case Outcome::Cancelled:
+    case Outcome::Refused:
+    case Outcome::Damaged:
+      break;
+  }
+  throw Refusal(outcome.text);
+}
 
 }  // namespace kolvex::cli

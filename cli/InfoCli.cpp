@@ -53,7 +53,7 @@ const char* StateText(std::optional<PartFault> fault) {
 int Info(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ЧАСТЬ");
   const std::string& path = args.names[0];
-  if (!FileExists(path)) throw Refusal("Нет такого файла: " + path);
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(path));
   std::optional<PartHeader> header = ReadPartHeader(path);
   if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + path);
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -6,8 +8,8 @@
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
 #include "splitset/JoinEngine.h"
+#include "splitset/JoinFlow.h"
 #include "splitset/Messages.h"
-#include "splitset/PartChecks.h"
 
 namespace kolvex::cli {
 
@@ -20,30 +22,10 @@ struct NamedPart {
 };
 
 NamedPart ReadNamedPart(const std::string& path) {
-  if (!FileExists(path)) throw Refusal("Нет такого файла: " + path);
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(path));
   std::optional<PartHeader> header = ReadPartHeader(path);
   if (!header) throw Refusal(std::string(NoPartsText) + "\n" + path);
   return {path, *header};
-}
-
-// The part the join starts from names the output and gives the count; returns
-// the count.
-int CheckFirst(const NamedPart& part, bool automatic) {
-  if (std::optional<PartFault> fault = CheckFirstPart(part.path, part.header, automatic)) {
-    std::string text = std::string(FaultText(*fault)) + "\n" + part.path;
-    if (*fault == PartFault::Renamed) text += std::string("\n") + RenamedPartCliHint;
-    throw Refusal(text);
-  }
-  return *PartCountOf(part.header);
-}
-
-// Every check that can refuse the set, made before the output exists.
-void JudgeOrRefuse(const std::vector<std::string>& parts, const NamedPart& first) {
-  if (std::optional<SetProblem> problem = JudgeSet(parts, first.header)) {
-    std::string text = FaultText(problem->fault);
-    if (!problem->path.empty()) text += "\n" + problem->path;
-    throw Refusal(text);
-  }
 }
 
 // Without a name from the user, the joined file is named as the window offers
@@ -74,51 +56,58 @@ std::vector<std::string> PartsInOrder(const std::vector<NamedPart>& named, int c
   return slots;
 }
 
+// The join's questions, answered from the command line: every part named there
+// is read before anything else is looked at.
+class CliJoin : public JoinQuestions {
+ public:
+  explicit CliJoin(const Arguments& args) : args_(args) {}
+
+  std::optional<std::string> FirstPart() override {
+    const std::size_t parts = args_.manual ? args_.names.size() : 1;
+    for (std::size_t i = 0; i < parts; ++i) named_.push_back(ReadNamedPart(args_.names[i]));
+    return named_.front().path;
+  }
+
+  std::optional<std::string> Output(const std::string&, const PartHeader&) override {
+    return OutputPath(args_, named_.front(), named_.size());
+  }
+
+  bool PartsByHand(JoinState& state, const std::string&, int) override {
+    const std::vector<std::string> parts = PartsInOrder(named_, state.PartCount);
+    std::copy(parts.begin(), parts.end(), state.PartPaths.begin());
+    return true;
+  }
+
+  Gauge& Copying(std::span<const std::string> parts) override {
+    std::int64_t total = 0;
+    for (const std::string& part : parts) {
+      total += std::max<std::int64_t>(File::OpenRead(part).Size() - PartHeaderSize, 0);
+    }
+    return progress_.emplace(total, args_.quiet);
+  }
+
+ private:
+  const Arguments& args_;
+  std::vector<NamedPart> named_;
+  std::optional<TerminalProgress> progress_;
+};
+
 }  // namespace
 
 int Join(const Arguments& args) {
-  std::vector<NamedPart> named;
-  std::vector<std::string> parts;
-  std::string output;
   if (args.manual) {
     if (args.names.empty()) throw UsageError("Нужны имена частей");
-    for (const std::string& path : args.names) named.push_back(ReadNamedPart(path));
-    parts = PartsInOrder(named, CheckFirst(named.front(), false));
-    output = OutputPath(args, named.front(), args.names.size());
-  } else {
-    if (args.names.empty() || args.names.size() > 2 || args.output) {
-      throw UsageError("Нужны ЧАСТЬ и, если нужно, ВЫХОД");
-    }
-    named.push_back(ReadNamedPart(args.names[0]));
-    std::optional<std::vector<std::string>> found =
-        FindSiblingParts(named.front().path, CheckFirst(named.front(), true));
-    if (!found) throw Refusal(NoPartsText);
-    parts = *found;
-    output = OutputPath(args, named.front(), 1);
+  } else if (args.names.empty() || args.names.size() > 2 || args.output) {
+    throw UsageError("Нужны ЧАСТЬ и, если нужно, ВЫХОД");
   }
-  // Unlike the window, a part of another set is refused here too, so that a
-  // script never finds an empty or half-joined file after a refusal.
-  JudgeOrRefuse(parts, named.front());
-  if (FileExists(output) || FolderExists(output)) {
-    throw Refusal(NameTakenText + output);
-  }
-
-  std::int64_t total = 0;
-  for (const std::string& part : parts) {
-    total += std::max<std::int64_t>(File::OpenRead(part).Size() - PartHeaderSize, 0);
-  }
-  TerminalProgress progress(total, args.quiet);
-  CopyBuffer buffer;
-  switch (JoinParts(parts, TagOf(named.front().header), output, progress, buffer)) {
-    case JoinOutcome::Joined:
-      return kDone;
-    case JoinOutcome::Stopped:
-      return kStopped;
-    case JoinOutcome::ForeignPart:
-    case JoinOutcome::ForeignFirstPart:
-      break;
-  }
-  throw Refusal(NoPartsText);
+  CliJoin questions(args);
+  JoinState state;
+  return ExitCodeOf(RunJoin(questions, state,
+                            {.automatic = !args.manual,
+                             .judgeSetBeforeOutput = true,
+                             .nameFirstPart = true,
+                             .lineBreak = "\n",
+                             .renamedHint = RenamedPartCliHint}));
 }
 
 }  // namespace kolvex::cli

@@ -31,7 +31,7 @@ void AppendShownName(std::string& line, const std::string& name) {
 int List(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: АРХИВ");
   const std::string& archive = args.names[0];
-  if (!FileExists(archive)) throw Refusal("Нет такого файла: " + archive);
+  if (!FileExists(archive)) throw Refusal(NoSuchFileText(archive));
 
   ArchiveReader reader(archive);
   std::int64_t files = 0;

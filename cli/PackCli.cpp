@@ -1,10 +1,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "archive/PackEngine.h"
+#include "archive/PackFlow.h"
 #include "archive/PackRefusals.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -26,38 +27,54 @@ std::int64_t DataBytes(const EntryList& list) {
   return total;
 }
 
+// The pack's questions, answered from the command line.
+class CliPack : public PackQuestions {
+ public:
+  explicit CliPack(const Arguments& args) : args_(args) {}
+
+  // The items as given, each one that is there; the records follow their order.
+  std::vector<std::string> Items() override {
+    std::vector<std::string> items;
+    for (auto it = args_.names.begin() + 1; it != args_.names.end(); ++it) {
+      std::string item = WithoutTrailingSlashes(*it);
+      if (item == "/") throw Refusal("Корень файловой системы не упаковывается");
+      if (!FileExists(item) && !FolderExists(item)) {
+        // Something is there, after links: a FIFO, a device or a socket.
+        if (::access(item.c_str(), F_OK) == 0) throw Refusal(NotFileOrFolderText(item));
+        throw Refusal("Нет такого файла или папки: " + item);
+      }
+      items.push_back(item);
+    }
+    // The window writes its list from the last item dropped; here the records
+    // follow the order the items were given in.
+    std::reverse(items.begin(), items.end());
+    return items;
+  }
+
+  std::optional<std::string> Archive() override { return args_.names[0]; }
+
+  Gauge& Copying(const EntryList& list) override {
+    return progress_.emplace(DataBytes(list), args_.quiet);
+  }
+
+ private:
+  const Arguments& args_;
+  std::optional<TerminalProgress> progress_;
+};
+
 }  // namespace
 
 int Pack(const Arguments& args) {
   if (args.names.size() < 2) throw UsageError("Нужны АРХИВ и хотя бы один ЭЛЕМЕНТ");
-  const std::string& archive = args.names[0];
-  std::vector<std::string> items;
-  for (auto it = args.names.begin() + 1; it != args.names.end(); ++it) {
-    std::string item = WithoutTrailingSlashes(*it);
-    if (item == "/") throw Refusal("Корень файловой системы не упаковывается");
-    if (!FileExists(item) && !FolderExists(item)) {
-      // Something is there, after links: a FIFO, a device or a socket.
-      if (::access(item.c_str(), F_OK) == 0) throw Refusal(NotFileOrFolderText(item));
-      throw Refusal("Нет такого файла или папки: " + item);
-    }
-    items.push_back(item);
-  }
-  if (PathTaken(archive)) throw Refusal(std::string(ArchiveExistsText) + "\n" + archive);
-
-  // The window writes its list from the last item dropped; here the records
-  // follow the order the items were given in.
-  std::reverse(items.begin(), items.end());
-  // Without a progress bar no total is needed, and files go unlooked at until they are read.
-  EntryList list =
-      BuildEntryList(items, ListFolder, args.quiet ? ListedSizes::Skipped : ListedSizes::Taken);
-  if (!list.refusal.empty()) throw Refusal(list.refusal);
-
-  TerminalProgress progress(DataBytes(list), args.quiet);
-  CopyBuffer buffer;
+  CliPack questions(args);
   // Ctrl+C is looked at before every record too: a tree of small files, whose
   // copies never look, stops after a whole record.
-  return WriteArchive(list, archive, progress, buffer, StopLooks::AlsoBetweenRecords) ? kStopped
-                                                                                      : kDone;
+  return ExitCodeOf(
+      RunPack(questions, {.nameTakenArchive = true,
+                          .looks = StopLooks::AlsoBetweenRecords,
+                          // Without a progress bar no total is needed, and files go
+                          // unlooked at until they are read.
+                          .sizes = args.quiet ? ListedSizes::Skipped : ListedSizes::Taken}));
 }
 
 }  // namespace kolvex::cli

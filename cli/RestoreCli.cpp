@@ -1,32 +1,38 @@
+#include <optional>
 #include <string>
 
-#include "archive/RestoreEngine.h"
+#include "archive/RestoreFlow.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
+#include "core/File.h"
 
 namespace kolvex::cli {
 
+namespace {
+
+// The restore's questions, answered from the command line.
+class CliRestore : public RestoreQuestions {
+ public:
+  explicit CliRestore(const Arguments& args) : args_(args) {}
+
+  std::optional<std::string> Archive() override { return args_.names[0]; }
+  std::optional<std::string> Folder(const std::string&) override { return args_.names[1]; }
+  Gauge& Copying(const std::string& archivePath) override {
+    return progress_.emplace(File::OpenRead(archivePath).Size(), args_.quiet);
+  }
+
+ private:
+  const Arguments& args_;
+  std::optional<TerminalProgress> progress_;
+};
+
+}  // namespace
+
 int Restore(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: АРХИВ и ПАПКА");
-  const std::string& archive = args.names[0];
-  const std::string& folder = args.names[1];
-  if (!FileExists(archive)) throw Refusal("Нет такого файла: " + archive);
-  if (FolderExists(folder)) throw Refusal("Папка с этим именем уже существует");
-  MakeFolder(folder);
-
-  TerminalProgress progress(File::OpenRead(archive).Size(), args.quiet);
-  CopyBuffer buffer;
-  RestoreOutcome outcome = RestoreArchive(archive, folder, progress, buffer);
-  switch (outcome.status) {
-    case RestoreOutcome::Done:
-      return kDone;
-    case RestoreOutcome::Stopped:
-      return kStopped;
-    case RestoreOutcome::Damaged:
-      break;
-  }
-  throw Refusal(DescribeDamage(archive, *outcome.damage) + " " + RestoreStoppedText);
+  CliRestore questions(args);
+  return ExitCodeOf(RunRestore(questions, {.refuseMissingArchive = true}));
 }
 
 }  // namespace kolvex::cli

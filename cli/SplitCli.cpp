@@ -1,9 +1,10 @@
-#include <variant>
+#include <optional>
+#include <string>
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
-#include "splitset/SplitEngine.h"
+#include "splitset/SplitFlow.h"
 
 namespace kolvex::cli {
 
@@ -22,6 +23,23 @@ SplitPlan ChoosePlan(const Arguments& args, std::int64_t size) {
   return plan;
 }
 
+// The split's questions, answered from the command line.
+class CliSplit : public SplitQuestions {
+ public:
+  explicit CliSplit(const Arguments& args) : args_(args) {}
+
+  std::optional<std::string> Source() override { return args_.names[0]; }
+  std::optional<std::string> BaseName(const std::string&) override { return args_.names[1]; }
+  std::optional<SplitPlan> Plan(std::int64_t size) override { return ChoosePlan(args_, size); }
+  Gauge& Copying(const SplitSource& source) override {
+    return progress_.emplace(source.size, args_.quiet);
+  }
+
+ private:
+  const Arguments& args_;
+  std::optional<TerminalProgress> progress_;
+};
+
 }  // namespace
 
 int Split(const Arguments& args) {
@@ -29,20 +47,8 @@ int Split(const Arguments& args) {
   if (args.parts.has_value() == args.cut.has_value()) {
     throw UsageError("Нужен ровно один из параметров --parts и --cut");
   }
-  const std::string& sourcePath = args.names[0];
-  const std::string& base = args.names[1];
-  if (!FileExists(sourcePath)) throw Refusal("Нет такого файла: " + sourcePath);
-
-  auto prepared = PrepareSplit(sourcePath, base);
-  if (auto* refusal = std::get_if<SplitRefusal>(&prepared)) throw Refusal(refusal->text);
-  const SplitSource& source = std::get<SplitSource>(prepared);
-
-  SplitPlan plan = ChoosePlan(args, source.size);
-  if (auto refusal = CheckPartNames(base, plan.count)) throw Refusal(refusal->text);
-
-  TerminalProgress progress(source.size, args.quiet);
-  CopyBuffer buffer;
-  return WriteParts(source, base, plan, progress, buffer) ? kStopped : kDone;
+  CliSplit questions(args);
+  return ExitCodeOf(RunSplit(questions, {.refuseMissingSource = true}));
 }
 
 }  // namespace kolvex::cli

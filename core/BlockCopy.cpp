@@ -43,7 +43,7 @@ bool WriteError(int error) {
 // well, the fault may lie with either file and both are named.
 [[noreturn]] void KernelCopyFailed(File& source, File& target, std::int64_t count,
                                    CopyBuffer& buffer, int error) {
-  if (WriteError(error)) target.Fail("Ошибка записи в файл", error);
+  if (WriteError(error)) target.Fail(WriteFailedText, error);
   const off_t at = ::lseek(source.Descriptor(), 0, SEEK_CUR);
   if (at >= 0) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, BlockSize));
@@ -51,15 +51,10 @@ bool WriteError(int error) {
     do {
       got = ::pread(source.Descriptor(), buffer.Data(), n, at);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) source.Fail("Ошибка чтения файла", errno);
+    if (got < 0) source.Fail(ReadFailedText, errno);
   }
   throw FileError("Ошибка копирования из файла \"" + source.Path() + "\" в файл \"" +
                   target.Path() + "\": " + std::strerror(error));
-}
-
-[[noreturn]] void SourceEnded(const File& source) {
-  throw FileError("Файл \"" + source.Path() +
-                  "\" короче, чем ожидалось: он изменился во время работы");
 }
 
 void MoveThroughBuffer(File& source, File& target, std::int64_t count, CopyBuffer& buffer) {
@@ -81,7 +76,7 @@ void MoveBytes(File& source, File& target, std::int64_t count, CopyBuffer& buffe
       count -= moved;
       kernelMoved += moved;
     } else if (moved == 0) {
-      SourceEnded(source);
+      source.FailShort();
     } else if (errno == EINTR) {
       continue;
     } else if (kernelMoved == 0 && KernelCopyDeclined(errno)) {

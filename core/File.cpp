@@ -37,7 +37,7 @@ bool PathTaken(const std::string& path) {
 }
 
 void MakeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) != 0) Throw("Не удалось создать папку", path, errno);
+  if (::mkdir(path.c_str(), 0777) != 0) Throw(CannotMakeFolderText, path, errno);
 }
 
 void DeleteFileQuietly(const std::string& path) {
@@ -54,13 +54,13 @@ File File::OpenAt(int folder, const char* name, std::string path, int flags) {
   // that are kept it has no effect, so it stays set.
   int fd = ::openat(folder, name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    const char* what = (flags & O_CREAT) ? "Не удалось создать файл" : "Не удалось открыть файл";
+    const char* what = (flags & O_CREAT) ? CannotCreateFileText : CannotOpenFileText;
     Throw(what, path, errno);
   }
   File file(fd, std::move(path));
   struct stat st {};
-  if (::fstat(fd, &st) != 0) file.Fail("Не удалось открыть файл", errno);
-  if (!S_ISREG(st.st_mode)) file.Fail("Не удалось открыть файл", EINVAL);
+  if (::fstat(fd, &st) != 0) file.Fail(CannotOpenFileText, errno);
+  if (!S_ISREG(st.st_mode)) file.Fail(CannotOpenFileText, EINVAL);
   file.sizeAtOpen_ = st.st_size;
   file.identityAtOpen_ = {static_cast<std::uint64_t>(st.st_dev),
                           static_cast<std::uint64_t>(st.st_ino)};
@@ -86,7 +86,7 @@ File File::CreateNew(const std::string& path) {
 File File::CreateNewIn(int folder, const std::string& name, const std::string& path) {
   int fd =
       ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) Throw("Не удалось создать файл", path, errno);
+  if (fd < 0) Throw(CannotCreateFileText, path, errno);
   return File(fd, path);
 }
 
@@ -115,6 +115,10 @@ void File::Fail(const char* what, int error) const {
   Throw(what, path_, error);
 }
 
+void File::FailShort() const {
+  throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+}
+
 std::int64_t File::Size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail("Не удалось узнать размер файла", errno);
@@ -132,7 +136,7 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
     ssize_t got = ::read(fd_, bytes + done, n - done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      Fail("Ошибка чтения файла", errno);
+      Fail(ReadFailedText, errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -147,7 +151,7 @@ std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
     ssize_t got = ::pread(fd_, bytes + done, n - done, offset + static_cast<std::int64_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      Fail("Ошибка чтения файла", errno);
+      Fail(ReadFailedText, errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -157,7 +161,7 @@ std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
 
 void File::ReadExact(void* data, std::size_t n) {
   if (ReadSome(data, n) != n) {
-    throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+    FailShort();
   }
 }
 
@@ -167,9 +171,9 @@ void File::WriteAll(const void* data, std::size_t n) {
     ssize_t put = ::write(fd_, bytes, n);
     if (put < 0) {
       if (errno == EINTR) continue;
-      Fail("Ошибка записи в файл", errno);
+      Fail(WriteFailedText, errno);
     }
-    if (put == 0) Fail("Ошибка записи в файл", ENOSPC);
+    if (put == 0) Fail(WriteFailedText, ENOSPC);
     bytes += put;
     n -= static_cast<std::size_t>(put);
   }
@@ -177,7 +181,7 @@ void File::WriteAll(const void* data, std::size_t n) {
 
 void File::Close() {
   int fd = std::exchange(fd_, -1);
-  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) Fail("Ошибка записи в файл", errno);
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) Fail(WriteFailedText, errno);
 }
 
 }  // namespace kolvex

@@ -9,6 +9,14 @@ namespace kolvex {
 
 // An I/O failure the user must be told about: the text names the file and the
 // system's reason. Commands let it travel up to the one handler-level catch.
+// What a FileError says went wrong, in front of the file's name and the system's reason.
+inline constexpr const char* CannotOpenFileText = "Не удалось открыть файл";
+inline constexpr const char* CannotCreateFileText = "Не удалось создать файл";
+inline constexpr const char* CannotOpenFolderText = "Не удалось открыть папку";
+inline constexpr const char* CannotMakeFolderText = "Не удалось создать папку";
+inline constexpr const char* ReadFailedText = "Ошибка чтения файла";
+inline constexpr const char* WriteFailedText = "Ошибка записи в файл";
+
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -82,6 +90,8 @@ class File {
   const std::string& Path() const { return path_; }
 
   [[noreturn]] void Fail(const char* what, int error) const;
+  // The file ended before the bytes its size promised: it changed meanwhile.
+  [[noreturn]] void FailShort() const;
 
  private:
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -80,7 +80,7 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
   for (int k : {3, 0, 2}) window.seam.Answer(p[k]);
 
   bool shown = false;
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     shown = true;
     EXPECT_EQ(dialog.windowTitle(), "Соберите части файла");
     EXPECT_EQ(dialog.size(), QSize(532, 293));
@@ -184,7 +184,7 @@ TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
       window.seam.Cancel();
     }
   }
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     for (const Step& step : steps) {
       SCOPED_TRACE(step.answer.value_or("cancel"));
       qsizetype before = window.seam.messages.size();
@@ -213,7 +213,7 @@ TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {
   window.seam.Answer(p[0]);
   window.seam.Answer(set.home / "joined");
   window.seam.Answer(p[1]);
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     Click(dialog.Panel1);
     Click(dialog.Panel3);  // "Прекратить"
   });
@@ -225,7 +225,7 @@ TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {
   window.seam.Answer(p[2]);
   window.seam.Answer(set.home / "joined");
   window.seam.Answer(p[1]);
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     Click(dialog.Panel1);
     EXPECT_EQ(dialog.Label1->text(), "Осталось найти 1 файл");
     dialog.close();  // the close box
@@ -244,7 +244,7 @@ TEST(CollectPartsDialog, APartDeletedBeforeExecuteStopsTheJoin) {
   window.seam.Answer(set.home / "joined");
   window.seam.Answer(p[1]);
   window.seam.Answer(p[2]);
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     Click(dialog.Panel1);
     Click(dialog.Panel1);
     std::filesystem::remove(p[1]);
@@ -262,7 +262,7 @@ TEST(CollectPartsDialog, PanelsSinkWhilePressed) {
   window.seam.Answer(set.parts[0]);
   window.seam.Answer(set.home / "joined");
   window.seam.Answer(set.parts[1]);
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
     // Released away from the panel: the bevel comes back, nothing is clicked.
     QTest::mousePress(dialog.Panel3, Qt::LeftButton);
     EXPECT_EQ(dialog.Panel3->frameShadow(), QFrame::Sunken);

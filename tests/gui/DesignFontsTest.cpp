@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "app/Controls.h"
 #include "app/DesignFonts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "core/ui/Controls.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "archive/ui/DroppedItems.h"
+#include "core/ui/Controls.h"
 #include "support/Drop.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
@@ -41,14 +42,14 @@ TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
   form.show();
   form.Label2->show();
   DropPaths(&form, {dir / "a.txt"});  // onto the hidden list
-  EXPECT_EQ(form.ItemCount, 1);
+  EXPECT_EQ(form.Items->Count(), 1);
   QTest::mouseClick(form.Label4, Qt::LeftButton);
   EXPECT_TRUE(form.Panel1b->isVisible());
   EXPECT_FALSE(form.Panel1a->isVisible());
   EXPECT_FALSE(form.Label2->isVisible());
   EXPECT_EQ(form.Memo1->toPlainText(), "");
   EXPECT_EQ(form.Edit1->text(), "");
-  EXPECT_EQ(form.ItemCount, 0);
+  EXPECT_EQ(form.Items->Count(), 0);
 }
 
 TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
@@ -69,7 +70,7 @@ TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
     w.form.Edit1->setText("old");
     DropPaths(&w.form, {c.path, dir / "docs/Makefile", dir / "docs"});
     EXPECT_EQ(w.Text(), Q(c.path));
-    EXPECT_EQ(w.form.ItemCount, 1);
+    EXPECT_EQ(w.form.Items->Count(), 1);
     EXPECT_EQ(w.form.Edit1->text(), c.name);
   }
 }
@@ -82,7 +83,7 @@ TEST(ItemList, ADropOnAnyPartOfTheWindowReachesTheList) {
        std::initializer_list<QWidget*>{w.form.Edit1, w.form.Memo1, w.form.Label7, w.form.Panel5b}) {
     DropPaths(&w.form, {dir / "a.txt"}, over);
   }
-  EXPECT_EQ(w.form.ItemCount, 4);
+  EXPECT_EQ(w.form.Items->Count(), 4);
   EXPECT_EQ(w.form.Edit1->text(), "a");  // the name field took no text from the drop
 }
 
@@ -96,7 +97,7 @@ TEST(ItemList, DropsOfNothingListableChangeNothing) {
     SCOPED_TRACE(path);
     DropPaths(&w.form, {path, dir / "a.txt"});
     EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
-    EXPECT_EQ(w.form.ItemCount, 1);
+    EXPECT_EQ(w.form.Items->Count(), 1);
   }
 }
 
@@ -105,7 +106,7 @@ TEST(ItemList, LaterDropsAddLinesAndTheNameComesBackOnlyForANewFirstItem) {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir / name, "");
   ItemListWindow w;
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);  // nothing to remove
-  EXPECT_EQ(w.form.ItemCount, 0);
+  EXPECT_EQ(w.form.Items->Count(), 0);
 
   DropPaths(&w.form, {dir / "a.txt"});
   w.form.Edit1->clear();
@@ -123,7 +124,7 @@ TEST(ItemList, LaterDropsAddLinesAndTheNameComesBackOnlyForANewFirstItem) {
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   EXPECT_EQ(w.Text(), "");
-  EXPECT_EQ(w.form.ItemCount, 0);
+  EXPECT_EQ(w.form.Items->Count(), 0);
   EXPECT_EQ(w.form.Edit1->text(), "");
 
   DropPaths(&w.form, {dir / "c.txt"});
@@ -138,13 +139,13 @@ TEST(ItemList, HoldsAtMostAThousandItems) {
   ItemListWindow w;
   for (int i = 0; i < 1000; ++i) DropPaths(&w.form, {dir / "a"});
   DropPaths(&w.form, {dir / "last"});
-  EXPECT_EQ(w.form.ItemCount, 1000);
+  EXPECT_EQ(w.form.Items->Count(), 1000);
   EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
   EXPECT_FALSE(w.Text().contains(Q(dir / "last")));
 
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   DropPaths(&w.form, {dir / "last"});
-  EXPECT_EQ(w.form.ItemCount, 1000);
+  EXPECT_EQ(w.form.Items->Count(), 1000);
   EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
   EXPECT_TRUE(w.Text().endsWith("\n" + Q(dir / "last")));
 }
@@ -159,5 +160,5 @@ TEST(ItemList, CloseReturnsToTheCommandPanelAndKeepsTheList) {
   EXPECT_FALSE(w.form.Panel1b->isVisible());
   EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
   EXPECT_EQ(w.form.Edit1->text(), "a");
-  EXPECT_EQ(w.form.ItemCount, 1);
+  EXPECT_EQ(w.form.Items->Count(), 1);
 }

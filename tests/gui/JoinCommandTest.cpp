@@ -34,23 +34,6 @@ std::vector<std::string> FilesIn(const TempDir& dir) {
   return names;
 }
 
-// Fails the test, instead of hanging it, if a modal window shows unexpectedly.
-class NoModalExpected {
- public:
-  NoModalExpected() {
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        ADD_FAILURE() << "unexpected modal window " << modal->windowTitle().toStdString();
-        modal->close();
-      }
-    });
-    timer_.start(50);
-  }
-
- private:
-  QTimer timer_;
-};
-
 }  // namespace
 
 TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
@@ -88,7 +71,7 @@ TEST(JoinCommand, SplitSetsComeBackByteForByteInBothModes) {
         for (int k = c.plan.count - 1; k >= 0; --k) {
           if (k != chosen) window.seam.Answer(parts[k]);
         }
-        AddPartsThenExecute(c.plan.count - 1);
+        AddPartsThenExecute(window.seam, c.plan.count - 1);
       }
       window.Join();
 
@@ -213,7 +196,7 @@ TEST(JoinCommand, PartsOfTwoSplitsOfOneSourceJoinTogether) {
   window.seam.Answer(first / "joined");
   window.seam.Answer(b[1]);
   window.seam.Answer(a[2]);
-  AddPartsThenExecute(2);
+  AddPartsThenExecute(window.seam, 2);
   window.Join();
   EXPECT_TRUE(window.seam.messages.isEmpty());
   EXPECT_EQ(ReadFile(first / "joined.bin"), source);
@@ -300,7 +283,6 @@ TEST(JoinCommand, RefusesAChosenFileTooShortForAHeader) {
 }
 
 TEST(JoinCommand, ASinglePartJoinsInBothModes) {
-  NoModalExpected guard;
   for (bool automatic : {true, false}) {
     TempDir dir;
     WritePart(dir / "one1.ptz1", kTag, "a.txt", 1, 1, "all of it");
@@ -333,7 +315,7 @@ TEST(JoinCommand, NeverWritesOverAFileOfTheOutputName) {
   byHand.seam.Answer(parts[0]);
   byHand.seam.Answer(dir / "new");
   byHand.seam.Answer(parts[1]);
-  WhenCollecting([&](TForm3& dialog) {
+  WhenCollecting(byHand.seam, [&](TForm3& dialog) {
     Click(dialog.Panel1);
     WriteFile(dir / "new.txt", "made meanwhile");
     Click(dialog.Panel2);
@@ -462,7 +444,7 @@ TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
     if (!c.automatic) {
       window.seam.Answer(parts[1]);
       window.seam.Answer(parts[2]);
-      AddPartsThenExecute(2);
+      AddPartsThenExecute(window.seam, 2);
     }
     window.Join();
     QString expected = c.message;

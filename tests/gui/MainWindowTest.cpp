@@ -9,10 +9,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
-#include "app/Controls.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
-#include "support/Modal.h"
+#include "core/ui/Controls.h"
 #include "support/ScriptedSeam.h"
 
 TEST(MainWindow, StartsWithTheCommandPanel) {
@@ -58,9 +57,8 @@ TEST(MainWindow, DoneLabelHidesOnClickAndOnHelp) {
 
   form.Label2->show();
   bool sawHelp = false;
-  WhenModalShown([&](QWidget* modal) {
-    auto* help = qobject_cast<TForm5*>(modal);
-    ASSERT_NE(help, nullptr);
+  seam.OnDialog<TForm5>([&](TForm5& shown) {
+    TForm5* help = &shown;
     sawHelp = true;
     EXPECT_FALSE(form.Label2->isVisible());
     QTest::mouseClick(help->Button1, Qt::LeftButton);
@@ -76,9 +74,8 @@ TEST(HelpWindow, ShowsTheHelpTextAndOpensTheSiteOncePerClick) {
   form.move(0, 0);  // the help window is centred on the screen, not over its owner
   form.show();
   for (int round = 0; round < 2; ++round) {  // a fresh help window each time
-    WhenModalShown([&](QWidget* modal) {
-      auto* help = qobject_cast<TForm5*>(modal);
-      ASSERT_NE(help, nullptr);
+    seam.OnDialog<TForm5>([&](TForm5& shown) {
+      TForm5* help = &shown;
       EXPECT_EQ(help->windowTitle(), "Справка");
       EXPECT_EQ(help->size(), QSize(525, 343));
       QRect screen = help->screen()->availableGeometry();

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "archive/RestoreEngine.h"
+#include "archive/ui/DroppedItems.h"
+#include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
 #include "support/ObeyPermissions.h"
@@ -68,7 +69,8 @@ TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
     QString message;  // a text the message shows in full, or that it holds
   };
   const Case cases[] = {
-      {"no items", [&](PackWindow& w) { w.form.ItemCount = 0; }, "Выберите файлы, папки"},
+      {"no items", [&](PackWindow& w) { QTest::mouseClick(w.form.Panel4b, Qt::LeftButton); },
+       "Выберите файлы, папки"},
       {"no name", [&](PackWindow& w) { w.form.Edit1->clear(); }, "Нет имени файла"},
       {"a taken name", [&](PackWindow& w) { w.seam.Answer(dir / "taken.aiof"); }, kExists},
       {"a taken name, extension added", [&](PackWindow& w) { w.seam.Answer(dir / "taken"); },
@@ -80,13 +82,14 @@ TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
     SCOPED_TRACE(c.what);
     PackWindow w({dir / "tree"});
     c.prepare(w);
-    const int count = w.form.ItemCount;
+    const int count = w.form.Items->Count();
+    const QString lines = w.form.Memo1->toPlainText();
     w.Execute();
     ASSERT_EQ(w.seam.messages.size(), 1);
     EXPECT_TRUE(w.seam.messages[0] == c.message || w.seam.messages[0].contains(c.message))
         << w.seam.messages[0].toStdString();
-    EXPECT_EQ(w.form.ItemCount, count);
-    EXPECT_EQ(w.form.Memo1->toPlainText(), QString::fromStdString(dir / "tree"));
+    EXPECT_EQ(w.form.Items->Count(), count);
+    EXPECT_EQ(w.form.Memo1->toPlainText(), lines);
     EXPECT_TRUE(w.form.Panel1b->isVisible());
     EXPECT_FALSE(w.form.Label2->isVisible());
     EXPECT_FALSE(Exists(dir / "new.aiof"));
@@ -129,7 +132,7 @@ TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PackWindow w(c.items);
-    ASSERT_EQ(w.form.ItemCount, static_cast<int>(c.items.size()));
+    ASSERT_EQ(w.form.Items->Count(), static_cast<int>(c.items.size()));
     if (c.items[0] == dir / "pipe") {
       std::filesystem::remove(dir / "pipe");
       ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
@@ -141,7 +144,7 @@ TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists)
       EXPECT_TRUE(w.seam.messages[0].contains(QString::fromStdString(part)))
           << w.seam.messages[0].toStdString() << "\nlacks " << part;
     }
-    EXPECT_EQ(w.form.ItemCount, static_cast<int>(c.items.size()));
+    EXPECT_EQ(w.form.Items->Count(), static_cast<int>(c.items.size()));
     EXPECT_TRUE(w.form.Panel1b->isVisible());
     EXPECT_FALSE(Exists(dir / "new.aiof"));
   }
@@ -181,7 +184,7 @@ TEST(PackCommand, TheSaveDialogOffersTheNameWithItsExtension) {
   PackWindow w({dir / "backup.txt"});
   w.seam.Cancel();
   w.Execute();
-  EXPECT_EQ(w.form.ItemCount, 1);
+  EXPECT_EQ(w.form.Items->Count(), 1);
   EXPECT_TRUE(w.form.Panel1b->isVisible());
 }
 
@@ -201,7 +204,7 @@ TEST(PackCommand, ItemsDroppedABCArePackedCBAThenTheListIsEmpty) {
   EXPECT_FALSE(w.form.Panel1b->isVisible());
   EXPECT_TRUE(w.form.Label2->isVisible());
   EXPECT_FALSE(w.form.Label6->isVisible());
-  EXPECT_EQ(w.form.ItemCount, 0);
+  EXPECT_EQ(w.form.Items->Count(), 0);
 
   QTest::mouseClick(w.form.Label4, Qt::LeftButton);
   EXPECT_EQ(w.form.Memo1->toPlainText(), "");

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
+#include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"

@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
-#include "splitset/SplitDialog.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/SplitDialog.h"
+#include "support/CtrlKey.h"
+#include "support/DialogDriver.h"
 #include "support/FileSizeLimit.h"
-#include "support/Modal.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
@@ -36,46 +37,9 @@ std::string Part(const std::string& base, int k) {
   return base + std::to_string(k) + ".ptz1";
 }
 
-// Acts on the split dialog each time the command shows it. A dialog that shows
-// with no action set is cancelled, so a wrong turn fails the test instead of
-// hanging it.
-class SplitDialogDriver : public QObject {
- public:
-  std::function<void(TForm2&)> action;
-  int shown = 0;
-
-  SplitDialogDriver() { qApp->installEventFilter(this); }
-  ~SplitDialogDriver() override { qApp->removeEventFilter(this); }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = qobject_cast<TForm2*>(watched);
-    if (dialog != nullptr && event->type() == QEvent::Show) {
-      ++shown;
-      // Acts once the dialog's own event loop runs.
-      QTimer::singleShot(0, dialog, [this, dialog] {
-        if (action) {
-          action(*dialog);
-        } else {
-          dialog->close();
-        }
-      });
-    }
-    return false;
-  }
-};
-
-void Choose(QRadioButton* radio) {
-  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-}
-
 // Chooses `parts` equal parts (3 to 7) and presses "Выполнить".
 std::function<void(TForm2&)> EqualParts(int parts) {
-  return [parts](TForm2& d) {
-    QRadioButton* radios[] = {d.RadioButton2, d.RadioButton3, d.RadioButton4, d.RadioButton5,
-                              d.RadioButton6};
-    Choose(radios[parts - 3]);
-    QTest::mouseClick(d.Panel8, Qt::LeftButton);
-  };
+  return [parts](TForm2& d) { ChooseEqualPartsAndExecute(d, parts); };
 }
 
 // Whether any file descriptor of this process is open on a file in `folder`.
@@ -110,7 +74,6 @@ class SplitCommandTest : public ::testing::Test {
   TempDir dir;
   ScriptedSeam seam;
   TForm1 form{seam};
-  SplitDialogDriver driver;
 };
 
 }  // namespace
@@ -121,10 +84,10 @@ TEST_F(SplitCommandTest, SplitsIntoThreeEqualPartsByteForByte) {
   form.OpenDialog1.fileName = "left from before";
   form.Label2->show();
   bool doneHiddenMeanwhile = false;
-  driver.action = [&](TForm2& d) {
+  seam.OnDialog<TForm2>([&](TForm2& d) {
     doneHiddenMeanwhile = !form.Label2->isVisible();
     EqualParts(3)(d);
-  };
+  });
 
   Split(dir / "film.avi", dir / "film");
 
@@ -134,7 +97,7 @@ TEST_F(SplitCommandTest, SplitsIntoThreeEqualPartsByteForByte) {
   EXPECT_EQ(seam.dialogs[0].filter, "");
   EXPECT_TRUE(seam.dialogs[1].save);
   EXPECT_EQ(seam.dialogs[1].fileName, "film");
-  EXPECT_EQ(driver.shown, 1);
+  EXPECT_EQ(seam.dialogsRun, 1);
   EXPECT_TRUE(doneHiddenMeanwhile);
   EXPECT_TRUE(seam.messages.isEmpty());
   EXPECT_TRUE(seam.errors.isEmpty()) << seam.errors.join("\n").toStdString();
@@ -181,7 +144,7 @@ TEST_F(SplitCommandTest, EndsSilentlyWithoutASourceOrABaseName) {
     QTest::mouseClick(form.Label1, Qt::LeftButton);
     EXPECT_TRUE(seam.answers.empty());
   }
-  EXPECT_EQ(driver.shown, 0);
+  EXPECT_EQ(seam.dialogsRun, 0);
   EXPECT_TRUE(seam.messages.isEmpty());
   EXPECT_TRUE(seam.errors.isEmpty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
@@ -194,7 +157,7 @@ TEST_F(SplitCommandTest, ATakenFirstPartNameRefusesBeforeTheDialog) {
   Split(dir / "src.bin", dir / "out");
 
   EXPECT_EQ(seam.messages, QStringList{NameTaken(Part(dir / "out", 1))});
-  EXPECT_EQ(driver.shown, 0);
+  EXPECT_EQ(seam.dialogsRun, 0);
   EXPECT_EQ(ReadFile(Part(dir / "out", 1)), "keep");
   ExpectFrameEnded(false);
 }
@@ -202,11 +165,11 @@ TEST_F(SplitCommandTest, ATakenFirstPartNameRefusesBeforeTheDialog) {
 TEST_F(SplitCommandTest, ATakenLaterPartNameRefusesAfterTheDialogWithNothingWritten) {
   WriteFile(dir / "src.bin", PatternBytes(1000));
   WriteFile(Part(dir / "out", 2), "keep");
-  driver.action = EqualParts(3);
+  seam.OnDialog<TForm2>(EqualParts(3));
 
   Split(dir / "src.bin", dir / "out");
 
-  EXPECT_EQ(driver.shown, 1);
+  EXPECT_EQ(seam.dialogsRun, 1);
   EXPECT_EQ(seam.messages, QStringList{NameTaken(Part(dir / "out", 2))});
   EXPECT_FALSE(Exists(Part(dir / "out", 1)));
   EXPECT_FALSE(Exists(Part(dir / "out", 3)));
@@ -218,13 +181,13 @@ TEST_F(SplitCommandTest, NeedsAtLeastAHundredBytes) {
   WriteFile(dir / "99.bin", PatternBytes(99));
   Split(dir / "99.bin", dir / "small");
   EXPECT_EQ(seam.messages, QStringList{kTooSmall});
-  EXPECT_EQ(driver.shown, 0);
+  EXPECT_EQ(seam.dialogsRun, 0);
   EXPECT_FALSE(Exists(Part(dir / "small", 1)));
 
   seam.messages.clear();
   const std::string text = PatternBytes(100);
   WriteFile(dir / "100.bin", text);
-  driver.action = EqualParts(7);
+  seam.OnDialog<TForm2>(EqualParts(7));
   Split(dir / "100.bin", dir / "hundred");
   EXPECT_TRUE(seam.messages.isEmpty());
   std::string joined;
@@ -254,10 +217,10 @@ TEST_F(SplitCommandTest, TwoPartsAreCutWhereTheSliderStands) {
        {Case{0, false}, Case{1, true}, Case{1234, true}, Case{2999, true}, Case{3000, false}}) {
     SCOPED_TRACE(c.position);
     const std::string base = dir / ("cut" + std::to_string(c.position) + "_");
-    driver.action = [&](TForm2& d) {
+    seam.OnDialog<TForm2>([&](TForm2& d) {
       d.ScrollBar1->setValue(c.position);
       QTest::mouseClick(d.Panel8, Qt::LeftButton);
-    };
+    });
     Split(dir / "src", base);
     EXPECT_TRUE(seam.messages.isEmpty());
     EXPECT_EQ(Exists(Part(base, 1)), c.written);
@@ -280,10 +243,10 @@ TEST_F(SplitCommandTest, CancellingTheDialogWritesNothing) {
     ASSERT_EQ(::ftruncate(file.Descriptor(), size), 0);
   }
   int maximum = 0;
-  driver.action = [&](TForm2& d) {
+  seam.OnDialog<TForm2>([&](TForm2& d) {
     maximum = d.ScrollBar1->maximum();
     QTest::mouseClick(d.Panel9, Qt::LeftButton);
-  };
+  });
   Split(dir / "huge", dir / "part");
   EXPECT_EQ(maximum, size / 100);
   EXPECT_FALSE(Exists(Part(dir / "part", 1)));
@@ -302,7 +265,7 @@ TEST_F(SplitCommandTest, CtrlHeldDuringPartTwoStopsThere) {
     busyCursor = QApplication::overrideCursor() != nullptr;
     return Exists(Part(base, 2));
   };
-  driver.action = EqualParts(4);
+  seam.OnDialog<TForm2>(EqualParts(4));
 
   Split(dir / "src", base);
 
@@ -336,7 +299,7 @@ TEST_F(SplitCommandTest, APressedCtrlKeyIsSeenBetweenBlocks) {
     SetCtrlHeld(&form, true);
   });
   press.start(0);
-  driver.action = EqualParts(4);
+  seam.OnDialog<TForm2>(EqualParts(4));
 
   Split(dir / "src", base);
   SetCtrlHeld(&form, false);
@@ -356,7 +319,7 @@ TEST_F(SplitCommandTest, ClosingTheWindowDuringTheCopyStopsItFirst) {
     if (Exists(Part(base, 2))) form.close();  // the title bar's close box, between blocks
     return false;
   };
-  driver.action = EqualParts(4);
+  seam.OnDialog<TForm2>(EqualParts(4));
 
   Split(dir / "src", base);
 
@@ -369,10 +332,10 @@ TEST_F(SplitCommandTest, ClosingTheWindowDuringTheCopyStopsItFirst) {
 
 TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
   WriteFile(dir / "src", PatternBytes(30 * BlockSize));
-  driver.action = [](TForm2& d) {
+  seam.OnDialog<TForm2>([](TForm2& d) {
     d.ScrollBar1->setValue(1000);
     QTest::mouseClick(d.Panel8, Qt::LeftButton);
-  };
+  });
   {
     // Fails the writes of the large part 2 as a full disk would.
     FileSizeLimit limit(10 * BlockSize);
@@ -389,11 +352,11 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
 
 TEST_F(SplitCommandTest, ASourceReplacedWhileTheDialogIsOpenIsReportedAndNothingIsWritten) {
   WriteFile(dir / "src", PatternBytes(3000));
-  driver.action = [&](TForm2& d) {
+  seam.OnDialog<TForm2>([&](TForm2& d) {
     WriteFile(dir / "other", PatternBytes(3000, 4));
     std::filesystem::rename(dir / "other", dir / "src");
     EqualParts(3)(d);
-  };
+  });
   Split(dir / "src", dir / "p");
   ASSERT_EQ(seam.errors.size(), 1);
   EXPECT_TRUE(seam.errors[0].contains("на его месте теперь другой файл"))

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/Controls.h"
-#include "splitset/SplitDialog.h"
+#include "core/ui/Controls.h"
 #include "splitset/SplitEngine.h"
+#include "splitset/ui/SplitDialog.h"
 #include "support/QStringPrint.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "splitset/CollectPartsDialog.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/CollectPartsDialog.h"
 #include "support/Drop.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"

@@ -6,10 +6,9 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "splitset/CollectPartsDialog.h"
-#include "support/Modal.h"
+#include "core/ui/Controls.h"
+#include "splitset/ui/CollectPartsDialog.h"
 #include "support/ScriptedSeam.h"
 
 // The main window with scripted dialogs, set for the automatic or the manual join.
@@ -35,21 +34,13 @@ inline void Click(QWidget* widget) {
 }
 
 // Acts on the collect-parts dialog once the join command shows it.
-inline void WhenCollecting(std::function<void(TForm3&)> action) {
-  WhenModalShown([action](QWidget* modal) {
-    auto* dialog = qobject_cast<TForm3*>(modal);
-    if (dialog == nullptr) {
-      ADD_FAILURE() << "expected the collect-parts dialog";
-      modal->close();
-      return;
-    }
-    action(*dialog);
-  });
+inline void WhenCollecting(ScriptedSeam& seam, std::function<void(TForm3&)> action) {
+  seam.OnDialog<TForm3>(std::move(action));
 }
 
 // Presses "Добавить" once for each scripted part, then "Выполнить".
-inline void AddPartsThenExecute(int parts) {
-  WhenCollecting([parts](TForm3& dialog) {
+inline void AddPartsThenExecute(ScriptedSeam& seam, int parts) {
+  WhenCollecting(seam, [parts](TForm3& dialog) {
     for (int i = 0; i < parts; ++i) Click(dialog.Panel1);
     Click(dialog.Panel2);
   });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DialogDriver.h"
+
 bool ScriptedSeam::Execute(bool save, FileDialog& dialog) {
   dialogs.push_back({save, dialog.fileName, dialog.filter});
   if (answers.empty()) {
@@ -21,6 +23,22 @@ bool ScriptedSeam::ExecuteOpen(QWidget*, FileDialog& dialog) {
 
 bool ScriptedSeam::ExecuteSave(QWidget*, FileDialog& dialog) {
   return Execute(true, dialog);
+}
+
+int ScriptedSeam::RunDialog(QDialog& dialog) {
+  ++dialogsRun;
+  std::function<void(QDialog&)> action = [](QDialog& shown) {
+    ADD_FAILURE() << "a dialog was shown with no scripted action: "
+                  << shown.windowTitle().toStdString();
+  };
+  if (!dialogActions.empty()) {
+    action = std::move(dialogActions.front());
+    dialogActions.pop_front();
+  }
+  bool leftOpen = false;
+  const int result = DriveDialog(dialog, action, leftOpen);
+  if (leftOpen) ADD_FAILURE() << "the dialog stayed open: " << dialog.windowTitle().toStdString();
+  return result;
 }
 
 void ScriptedSeam::ShowMessage(QWidget*, const QString& text) {

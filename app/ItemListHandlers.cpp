@@ -1,37 +1,28 @@
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
-#include "app/Paths.h"
 #include "archive/ItemList.h"
+#include "archive/ui/DroppedItems.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Paths.h"
 
 void TForm1::Label4Click() {
   Label2->hide();
-  Memo1->clear();
+  Items->Clear();
   Edit1->clear();
   Panel1b->show();
   Panel1a->hide();
-  ItemCount = 0;
 }
 
 void TForm1::DropFile(const QString& path) {
-  if (ItemCount >= kolvex::MaxItems) return;
+  if (Items->Count() >= kolvex::MaxItems) return;
   activateWindow();
   const std::string localPath = LocalPath(path);
   const kolvex::ItemKind kind = kolvex::ClassifyDroppedPath(localPath);
   if (kind == kolvex::ItemKind::Rejected) return;
-  if (ItemCount == 0) {
-    Memo1->setPlainText(path);
-  } else {
-    Memo1->appendPlainText(path);
-  }
-  ++ItemCount;
-  if (ItemCount == 1) {
+  Items->Add(path);
+  if (Items->Count() == 1) {
     Edit1->setText(ShownPath(kolvex::DefaultArchiveName(localPath, kind)));
   }
 }
@@ -42,13 +33,7 @@ void TForm1::Panel3bClick() {
 }
 
 void TForm1::Panel4bClick() {
-  if (ItemCount == 0) return;
-  // The last line, with the line break in front of it unless it is the only one.
-  QTextCursor cursor(Memo1->document()->lastBlock());
-  if (ItemCount > 1) cursor.movePosition(QTextCursor::PreviousCharacter);
-  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  --ItemCount;
+  Items->RemoveLast();
 }
 
 void TForm1::Panel4bMouseDown() {

@@ -1,4 +1,4 @@
-#include "app/Controls.h"
+#include "core/ui/Controls.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>

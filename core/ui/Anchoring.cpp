@@ -1,9 +1,9 @@
-#include "app/Anchoring.h"
+#include "core/ui/Anchoring.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
-#include "app/Controls.h"
+#include "core/ui/Controls.h"
 
 namespace {
 

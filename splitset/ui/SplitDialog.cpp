@@ -1,4 +1,4 @@
-#include "splitset/SplitDialog.h"
+#include "splitset/ui/SplitDialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -7,7 +7,7 @@
 #include <QShowEvent>
 #include <array>
 
-#include "app/Controls.h"
+#include "core/ui/Controls.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -1,20 +1,21 @@
-#include "app/ProgressFrame.h"
+#include "core/ui/ProgressFrame.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
 
-#include "app/MainWindow.h"
+#include "core/ui/UserSeam.h"
 
-ProgressFrame::ProgressFrame(TForm1& form) : form_(form) {
+ProgressFrame::ProgressFrame(const ProgressSurface& surface, UserSeam& seam)
+    : surface_(surface), seam_(seam) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  form_.Label6->show();
+  surface_.hint->show();
 }
 
 ProgressFrame::~ProgressFrame() {
   if (active_) {
-    form_.Gauge1->setValue(0);
+    surface_.gauge->setValue(0);
     Restore();
   }
 }
@@ -22,25 +23,25 @@ ProgressFrame::~ProgressFrame() {
 void ProgressFrame::Restore() {
   active_ = false;
   QApplication::restoreOverrideCursor();
-  form_.Label6->hide();
+  surface_.hint->hide();
 }
 
 void ProgressFrame::End(bool stopped) {
   if (!active_) return;
   Restore();
-  if (!stopped) form_.Label2->show();
+  if (!stopped) surface_.done->show();
 }
 
 void ProgressFrame::SetRange(std::int32_t maximum) {
   // Qt shows an empty range as a busy bar; an empty copy is simply at 0.
-  form_.Gauge1->setRange(0, std::max(maximum, 1));
+  surface_.gauge->setRange(0, std::max(maximum, 1));
 }
 
 void ProgressFrame::SetProgress(std::int32_t value) {
-  form_.Gauge1->setValue(value);
+  surface_.gauge->setValue(value);
 }
 
 bool ProgressFrame::StopRequested() {
   QCoreApplication::processEvents();
-  return form_.Seam().CtrlDown() || form_.StopRequested();
+  return seam_.CtrlDown() || surface_.closeAsked();
 }

@@ -1,4 +1,4 @@
-#include "app/UserSeam.h"
+#include "core/ui/UserSeam.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -47,6 +47,10 @@ bool DesktopSeam::ExecuteOpen(QWidget* owner, FileDialog& dialog) {
 
 bool DesktopSeam::ExecuteSave(QWidget* owner, FileDialog& dialog) {
   return Execute(owner, dialog, QFileDialog::AcceptSave);
+}
+
+int DesktopSeam::RunDialog(QDialog& dialog) {
+  return dialog.exec();
 }
 
 void DesktopSeam::ShowMessage(QWidget* owner, const QString& text) {

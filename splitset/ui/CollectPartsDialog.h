@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/UserSeam.h"
+#include "core/ui/UserSeam.h"
 
 class ButtonPanel;
 class QLabel;

@@ -1,12 +1,12 @@
-#include "splitset/CollectPartsDialog.h"
+#include "splitset/ui/CollectPartsDialog.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <exception>
 
-#include "app/Controls.h"
-#include "app/Paths.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
 #include "splitset/Messages.h"

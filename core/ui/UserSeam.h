@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+class QDialog;
 class QWidget;
 
 // A file dialog of the main window: it keeps its file name and filter between
@@ -22,6 +23,9 @@ class UserSeam {
   // chosen full path there and returns true.
   virtual bool ExecuteOpen(QWidget* owner, FileDialog& dialog) = 0;
   virtual bool ExecuteSave(QWidget* owner, FileDialog& dialog) = 0;
+  // Shows one of the program's own dialogs modally and returns its result
+  // once it has closed.
+  virtual int RunDialog(QDialog& dialog) = 0;
   // A refusal or notice: a modal message box with one fixed text.
   virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
   // An unexpected failure, with the file name and the system's reason.
@@ -39,6 +43,7 @@ class DesktopSeam : public QObject, public UserSeam {
   DesktopSeam();
   bool ExecuteOpen(QWidget* owner, FileDialog& dialog) override;
   bool ExecuteSave(QWidget* owner, FileDialog& dialog) override;
+  int RunDialog(QDialog& dialog) override;
   void ShowMessage(QWidget* owner, const QString& text) override;
   void ShowError(QWidget* owner, const QString& text) override;
   bool CtrlDown() override;

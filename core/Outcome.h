@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace kolvex {
+
+// How a command's flow ended, the same for every command and every front end:
+// the window shows it with a message box or an error report, the command line
+// with a text and an exit code.
+struct Outcome {
+  enum Kind {
+    Done,       // ran to its end
+    Stopped,    // the user stopped the copy; what was written stays
+    Cancelled,  // a question went unanswered, or its answer was gone: ends silently
+    Refused,    // an expected refusal, with its one fixed text
+    Damaged,    // the input was damaged part way; the text says where and what stays
+    Failed,     // the system failed; the text names the file and the reason
+  };
+  Kind kind = Done;
+  std::string text;
+};
+
+// The command line's refusal of a file it was given that is not there.
+inline std::string NoSuchFileText(const std::string& path) {
+  return "Нет такого файла: " + path;
+}
+
+}  // namespace kolvex

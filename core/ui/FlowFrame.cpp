@@ -1,0 +1,29 @@
+#include "core/ui/FlowFrame.h"
+
+kolvex::Gauge& FlowFrame::Begin() {
+  frame_.emplace(context_.progress, context_.seam);
+  return *frame_;
+}
+
+void FlowFrame::Show(const kolvex::Outcome& outcome) {
+  using kolvex::Outcome;
+  if (outcome.kind == Outcome::Failed) {
+    frame_.reset();
+  } else if (frame_) {
+    frame_->End(outcome.kind != Outcome::Done);
+  }
+  const QString text = QString::fromStdString(outcome.text);
+  switch (outcome.kind) {
+    case Outcome::Refused:
+      context_.seam.ShowMessage(context_.owner, text);
+      break;
+    case Outcome::Damaged:
+    case Outcome::Failed:
+      context_.seam.ShowError(context_.owner, text);
+      break;
+    case Outcome::Done:
+    case Outcome::Stopped:
+    case Outcome::Cancelled:
+      break;
+  }
+}

@@ -1,0 +1,148 @@
+#include "splitset/JoinFlow.h"
+
+#include <algorithm>
+
+#include "core/File.h"
+#include "splitset/JoinEngine.h"
+#include "splitset/PartChecks.h"
+
+namespace kolvex {
+
+namespace {
+
+class Join {
+ public:
+  Join(JoinQuestions& questions, JoinState& state, const JoinOptions& options)
+      : questions_(questions), state_(state), options_(options) {}
+
+  Outcome Run() {
+    const std::optional<std::string> first = questions_.FirstPart();
+    if (!first) return Cancelled();
+    if (!FileExists(*first)) return Cancelled();
+    // A file that cannot be a part is refused before the output is named.
+    const std::optional<PartHeader> header = ReadPartHeader(*first);
+    if (!header) return Refused(FirstPartText(NoPartsText, *first));
+    // Its extension names the output, so it is judged first too.
+    if (std::optional<PartFault> fault = CheckFirstPart(*first, *header, options_.automatic)) {
+      std::string text = FirstPartText(FaultText(*fault), *first);
+      if (*fault == PartFault::Renamed)
+        text += options_.lineBreak + std::string(options_.renamedHint);
+      return Refused(text);
+    }
+    first_ = *first;
+    header_ = *header;
+    return options_.judgeSetBeforeOutput ? SetThenOutput() : OutputThenSet();
+  }
+
+ private:
+  static Outcome Cancelled() { return {Outcome::Cancelled, {}}; }
+  static Outcome Refused(std::string text) { return {Outcome::Refused, std::move(text)}; }
+
+  std::string FirstPartText(const char* text, const std::string& path) const {
+    return options_.nameFirstPart ? text + std::string(options_.lineBreak) + path : text;
+  }
+
+  int Count() const { return *PartCountOf(header_); }
+  std::span<const std::string> Parts() const {
+    return std::span(state_.PartPaths.data(), state_.PartCount);
+  }
+
+  // The other parts, into the state; a refusal or a cancel when they cannot be had.
+  std::optional<Outcome> Gather() {
+    state_.ExpectedTag = TagOf(header_);
+    state_.PartCount = static_cast<std::uint8_t>(Count());
+    if (options_.automatic) {
+      std::optional<std::vector<std::string>> found = FindSiblingParts(first_, Count());
+      if (!found) return Refused(NoPartsText);
+      std::copy(found->begin(), found->end(), state_.PartPaths.begin());
+      return std::nullopt;
+    }
+    if (!questions_.PartsByHand(state_, first_, *PartNumberOf(header_, Count()))) {
+      return Cancelled();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> AskOutput() {
+    std::optional<std::string> output = questions_.Output(first_, header_);
+    if (output) state_.OutputPath = *output;
+    return output;
+  }
+
+  std::optional<Outcome> NameTaken(bool folderToo) const {
+    const std::string& output = state_.OutputPath;
+    if (!FileExists(output) && !(folderToo && FolderExists(output))) return std::nullopt;
+    return Refused(NameTakenText + output);
+  }
+
+  // A set judged at fault; `foreignToo` refuses a part of another set here
+  // rather than leaving it to the copy, which meets it and keeps or deletes the
+  // output as it does for any foreign part.
+  std::optional<Outcome> Judged(bool foreignToo) const {
+    std::optional<SetProblem> problem = JudgeSet(Parts(), header_);
+    if (!problem) return std::nullopt;
+    if (!foreignToo &&
+        (problem->fault == PartFault::Foreign || problem->fault == PartFault::NoHeader)) {
+      return std::nullopt;
+    }
+    std::string text = FaultText(problem->fault);
+    if (!problem->path.empty()) text += options_.lineBreak + problem->path;
+    return Refused(text);
+  }
+
+  Outcome SetThenOutput() {
+    if (auto end = Gather()) return *end;
+    if (!AskOutput()) return Cancelled();
+    if (auto end = Judged(true)) return *end;
+    if (auto end = NameTaken(true)) return *end;
+    return Copy();
+  }
+
+  Outcome OutputThenSet() {
+    if (!AskOutput()) return Cancelled();
+    if (auto end = NameTaken(false)) return *end;
+    if (auto end = Gather()) return *end;
+    if (!options_.automatic) {
+      for (const std::string& part : Parts()) {
+        if (!FileExists(part)) return Refused(NoPartsText);
+      }
+      // The user had time to make a file of that name while gathering.
+      if (auto end = NameTaken(false)) return *end;
+    }
+    if (auto end = Judged(false)) return *end;
+    return Copy();
+  }
+
+  Outcome Copy() {
+    CopyBuffer buffer;
+    switch (JoinParts(Parts(), state_.ExpectedTag, state_.OutputPath, questions_.Copying(Parts()),
+                      buffer)) {
+      case JoinOutcome::Joined:
+        return {Outcome::Done, {}};
+      case JoinOutcome::Stopped:
+        return {Outcome::Stopped, {}};
+      case JoinOutcome::ForeignPart:
+      case JoinOutcome::ForeignFirstPart:
+        break;
+    }
+    return Refused(NoPartsText);
+  }
+
+  JoinQuestions& questions_;
+  JoinState& state_;
+  const JoinOptions& options_;
+  std::string first_;
+  PartHeader header_{};
+};
+
+}  // namespace
+
+Outcome RunJoin(JoinQuestions& questions, JoinState& state, const JoinOptions& options) {
+  try {
+    return Join(questions, state, options).Run();
+  } catch (const FileError& error) {
+    return {Outcome::Failed, error.what()};
+  }
+}
+
+}  // namespace kolvex

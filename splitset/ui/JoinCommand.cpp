@@ -1,0 +1,68 @@
+#include "splitset/ui/JoinCommand.h"
+
+#include <QLabel>
+
+#include "core/ui/FlowFrame.h"
+#include "core/ui/Paths.h"
+#include "splitset/JoinEngine.h"
+#include "splitset/JoinFlow.h"
+#include "splitset/ui/CollectPartsDialog.h"
+
+namespace {
+
+// The join's questions, answered by the window's open and save dialogs and the
+// collect-parts dialog.
+class WindowJoin : public kolvex::JoinQuestions {
+ public:
+  WindowJoin(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
+      : context_(context), open_(open), save_(save), frame_(frame) {}
+
+  std::optional<std::string> FirstPart() override {
+    open_.filter = PartFilesFilter;
+    open_.fileName.clear();
+    if (!context_.seam.ExecuteOpen(context_.owner, open_)) return std::nullopt;
+    return LocalPath(open_.fileName);
+  }
+
+  // The name the user chose, a dot and the source's extension.
+  std::optional<std::string> Output(const std::string& firstPart,
+                                    const kolvex::PartHeader& header) override {
+    save_.fileName = ShownPath(kolvex::OfferedJoinName(firstPart));
+    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
+    return kolvex::JoinedFilePath(LocalPath(save_.fileName), header);
+  }
+
+  bool PartsByHand(kolvex::JoinState& state, const std::string& firstPart, int number) override {
+    state.LastNumber = static_cast<std::uint8_t>(number);
+    state.MemoText.clear();
+    state.Record(number, firstPart);
+    state.PartsLeft = static_cast<std::uint8_t>(state.PartCount - 1);
+    // A set of one part has nothing left to collect.
+    if (state.PartsLeft == 0) return true;
+    TForm3 dialog(context_.owner, context_.seam, state);
+    context_.seam.RunDialog(dialog);
+    return state.ExecutePressed;
+  }
+
+  kolvex::Gauge& Copying(std::span<const std::string>) override { return frame_.Begin(); }
+
+ private:
+  const CommandContext& context_;
+  FileDialog& open_;
+  FileDialog& save_;
+  FlowFrame& frame_;
+};
+
+}  // namespace
+
+void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& save,
+                 bool automatic) {
+  kolvex::JoinState& state = kolvex::ProgramJoinState();
+  context.progress.done->hide();
+  state.ChosenMarks.fill(0);
+  state.ExecutePressed = false;
+  state.ExpectedTag.fill(0);
+  FlowFrame frame(context);
+  WindowJoin questions(context, open, save, frame);
+  frame.Show(kolvex::RunJoin(questions, state, {.automatic = automatic}));
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "splitset/JoinEngine.h"
+#include "splitset/JoinFlow.h"
+#include "splitset/PartChecks.h"
+#include "support/PartFiles.h"
+#include "support/TempDir.h"
+
+using kolvex::Outcome;
+
+namespace {
+
+// Answers the join's questions from a script and notes what was asked.
+class ScriptedJoin : public kolvex::JoinQuestions {
+ public:
+  std::optional<std::string> first;
+  std::optional<std::string> output;
+  bool byHand = true;
+  std::function<void()> onByHand = [] {};
+  std::vector<std::string> asked;
+
+  std::optional<std::string> FirstPart() override {
+    asked.push_back("first");
+    return first;
+  }
+  std::optional<std::string> Output(const std::string&, const kolvex::PartHeader&) override {
+    asked.push_back("output");
+    return output;
+  }
+  bool PartsByHand(kolvex::JoinState& state, const std::string&, int) override {
+    asked.push_back("by hand");
+    onByHand();
+    for (int k = 1; k <= state.PartCount; ++k) {
+      state.PartPaths[k - 1] = kolvex::SiblingPartPath(*first, k);
+    }
+    return byHand;
+  }
+  kolvex::Gauge& Copying(std::span<const std::string>) override {
+    asked.push_back("copy");
+    return gauge_;
+  }
+
+ private:
+  kolvex::SilentGauge gauge_;
+};
+
+const kolvex::JoinOptions kWindow{};
+const kolvex::JoinOptions kWindowByHand{.automatic = false};
+const kolvex::JoinOptions kCommandLine{.judgeSetBeforeOutput = true,
+                                       .nameFirstPart = true,
+                                       .lineBreak = "\n",
+                                       .renamedHint = kolvex::RenamedPartCliHint};
+
+}  // namespace
+
+// Each way out in the order the flow meets them, without a window, for the
+// window's order and the command line's stricter one: what was asked before
+// it, how it ends, and whether the joined file exists.
+TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
+  using Asked = std::vector<std::string>;
+  const Asked all = {"first", "output", "copy"};
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&, ScriptedJoin&)> prepare;
+    const kolvex::JoinOptions& options;
+    Outcome::Kind kind;
+    std::string text;  // the outcome's text
+    Asked asked;
+    bool output;  // the joined file exists afterwards
+  };
+  const auto taken = [](const TempDir& dir, ScriptedJoin&) { WriteFile(dir / "out.bin", "x"); };
+  const auto missing = [](const TempDir& dir, ScriptedJoin&) {
+    std::filesystem::remove(dir / "p3.ptz1");
+  };
+  const auto foreign = [](const TempDir& dir, ScriptedJoin&) {
+    WritePart(dir / "p3.ptz1", {9, 9, 9, 9, 9}, "film.bin", 3, 3, std::string(400, 'z'));
+  };
+  const Case cases[] = {
+      {"no first part",
+       [](const TempDir&, ScriptedJoin& q) { q.first.reset(); },
+       kWindow,
+       Outcome::Cancelled,
+       "",
+       {"first"},
+       false},
+      {"a first part that is not there",
+       [](const TempDir& dir, ScriptedJoin& q) { q.first = dir / "gone.ptz1"; },
+       kWindow,
+       Outcome::Cancelled,
+       "",
+       {"first"},
+       false},
+      {"a first part too short for a header",
+       [](const TempDir& dir, ScriptedJoin&) { WriteFile(dir / "p1.ptz1", "short"); },
+       kWindow,
+       Outcome::Refused,
+       kolvex::NoPartsText,
+       {"first"},
+       false},
+      {"a bad count digit, named on the command line",
+       [](const TempDir& dir, ScriptedJoin&) {
+         WritePart(dir / "p1.ptz1", {1, 2, 3, 4, 5}, "film.bin", 9, 1, "data");
+       },
+       kCommandLine,
+       Outcome::Refused,
+       std::string(kolvex::FaultText(kolvex::PartFault::BadCount)) + "\n",
+       {"first"},
+       false},
+      {"an output name taken, in the window before the parts",
+       taken,
+       kWindow,
+       Outcome::Refused,
+       kolvex::NameTakenText,
+       {"first", "output"},
+       true},
+      {"a missing part, in the window after the output",
+       missing,
+       kWindow,
+       Outcome::Refused,
+       kolvex::NoPartsText,
+       {"first", "output"},
+       false},
+      {"a missing part, on the command line before the output",
+       missing,
+       kCommandLine,
+       Outcome::Refused,
+       kolvex::NoPartsText,
+       {"first"},
+       false},
+      {"a foreign part, in the window met by the copy", foreign, kWindow, Outcome::Refused,
+       kolvex::NoPartsText, all, false},
+      {"a foreign part, on the command line before the output exists",
+       foreign,
+       kCommandLine,
+       Outcome::Refused,
+       kolvex::NoPartsText,
+       {"first", "output"},
+       false},
+      {"a sound set", [](const TempDir&, ScriptedJoin&) {}, kWindow, Outcome::Done, "", all, true},
+      {"parts by hand, given up",
+       [](const TempDir&, ScriptedJoin& q) { q.byHand = false; },
+       kWindowByHand,
+       Outcome::Cancelled,
+       "",
+       {"first", "output", "by hand"},
+       false},
+      {"parts by hand, an output made meanwhile",
+       [](const TempDir& dir, ScriptedJoin& q) {
+         q.onByHand = [&dir] { WriteFile(dir / "out.bin", "x"); };
+       },
+       kWindowByHand,
+       Outcome::Refused,
+       kolvex::NameTakenText,
+       {"first", "output", "by hand"},
+       true},
+      {"parts by hand",
+       [](const TempDir&, ScriptedJoin&) {},
+       kWindowByHand,
+       Outcome::Done,
+       "",
+       {"first", "output", "by hand", "copy"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "film.bin", PatternBytes(1200));
+    WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
+    ScriptedJoin questions;
+    questions.first = dir / "p1.ptz1";
+    questions.output = dir / "out.bin";
+    c.prepare(dir, questions);
+    kolvex::JoinState state;
+    const Outcome outcome = kolvex::RunJoin(questions, state, c.options);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.text.substr(0, c.text.size()), c.text) << outcome.text;
+    EXPECT_EQ(questions.asked, c.asked);
+    EXPECT_EQ(Exists(dir / "out.bin"), c.output);
+    if (c.kind == Outcome::Done) {
+      EXPECT_EQ(ReadFile(dir / "out.bin"), ReadFile(dir / "film.bin"));
+    }
+  }
+}
