@@ -5,6 +5,7 @@
 
 #include "archive/PackFlow.h"
 #include "archive/ui/DroppedItems.h"
+#include "core/ui/AskPath.h"
 #include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
 
@@ -27,9 +28,10 @@ class WindowPack : public kolvex::PackQuestions {
 
   std::optional<std::string> Archive() override {
     if (name_.isEmpty()) return std::string();
-    save_.fileName = name_ + QStringLiteral(".aiof");
-    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
-    return kolvex::ArchivePathFor(LocalPath(save_.fileName));
+    std::optional<std::string> chosen =
+        AskSavePath(context_, save_, name_ + QStringLiteral(".aiof"));
+    if (!chosen) return std::nullopt;
+    return kolvex::ArchivePathFor(*chosen);
   }
 
   // The list is emptied and the copy shows on the command panel.

@@ -6,6 +6,7 @@
 #include "archive/RestoreFlow.h"
 #include "core/File.h"
 #include "core/Text.h"
+#include "core/ui/AskPath.h"
 #include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
 
@@ -19,18 +20,17 @@ class WindowRestore : public kolvex::RestoreQuestions {
 
   std::optional<std::string> Archive() override {
     open_.filter = QStringLiteral("Файлы.aiof|*.aiof");
-    open_.fileName.clear();
-    if (!context_.seam.ExecuteOpen(context_.owner, open_)) return std::nullopt;
-    return LocalPath(open_.fileName);
+    return AskOpenPath(context_, open_);
   }
 
   // The place and name of a save: the folder is named after the name less its
   // extension, in a folder that must be there.
   std::optional<std::string> Folder(const std::string& archivePath) override {
-    save_.fileName = ShownPath(kolvex::FileNameOf(archivePath));
     save_.filter = QStringLiteral("Все файлы");
-    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
-    const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(LocalPath(save_.fileName));
+    std::optional<std::string> chosen =
+        AskSavePath(context_, save_, ShownPath(kolvex::FileNameOf(archivePath)));
+    if (!chosen) return std::nullopt;
+    const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(*chosen);
     if (!kolvex::FolderExists(target.saveFolder)) return std::nullopt;
     return target.folder;
   }

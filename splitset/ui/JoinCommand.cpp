@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/ui/AskPath.h"
 #include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
@@ -19,17 +20,16 @@ class WindowJoin : public kolvex::JoinQuestions {
 
   std::optional<std::string> FirstPart() override {
     open_.filter = PartFilesFilter;
-    open_.fileName.clear();
-    if (!context_.seam.ExecuteOpen(context_.owner, open_)) return std::nullopt;
-    return LocalPath(open_.fileName);
+    return AskOpenPath(context_, open_);
   }
 
   // The name the user chose, a dot and the source's extension.
   std::optional<std::string> Output(const std::string& firstPart,
                                     const kolvex::PartHeader& header) override {
-    save_.fileName = ShownPath(kolvex::OfferedJoinName(firstPart));
-    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
-    return kolvex::JoinedFilePath(LocalPath(save_.fileName), header);
+    std::optional<std::string> chosen =
+        AskSavePath(context_, save_, ShownPath(kolvex::OfferedJoinName(firstPart)));
+    if (!chosen) return std::nullopt;
+    return kolvex::JoinedFilePath(*chosen, header);
   }
 
   bool PartsByHand(kolvex::JoinState& state, const std::string& firstPart, int number) override {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/ui/AskPath.h"
 #include "core/ui/FlowFrame.h"
 #include "core/ui/Paths.h"
 #include "splitset/SplitFlow.h"
@@ -16,16 +17,10 @@ class WindowSplit : public kolvex::SplitQuestions {
   WindowSplit(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
       : context_(context), open_(open), save_(save), frame_(frame) {}
 
-  std::optional<std::string> Source() override {
-    open_.fileName.clear();
-    if (!context_.seam.ExecuteOpen(context_.owner, open_)) return std::nullopt;
-    return LocalPath(open_.fileName);
-  }
+  std::optional<std::string> Source() override { return AskOpenPath(context_, open_); }
 
   std::optional<std::string> BaseName(const std::string& offered) override {
-    save_.fileName = ShownPath(offered);
-    if (!context_.seam.ExecuteSave(context_.owner, save_)) return std::nullopt;
-    return LocalPath(save_.fileName);
+    return AskSavePath(context_, save_, ShownPath(offered));
   }
 
   std::optional<kolvex::SplitPlan> Plan(std::int64_t size) override {
