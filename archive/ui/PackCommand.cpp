@@ -7,7 +7,6 @@
 #include "archive/ui/DroppedItems.h"
 #include "core/ui/AskPath.h"
 #include "core/ui/FlowFrame.h"
-#include "core/ui/Paths.h"
 
 namespace {
 
