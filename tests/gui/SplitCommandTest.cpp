@@ -240,7 +240,7 @@ TEST_F(SplitCommandTest, CancellingTheDialogWritesNothing) {
   const std::int64_t size = 30000000000;
   {
     auto file = kolvex::File::Create(dir / "huge");
-    ASSERT_EQ(::ftruncate(file.Descriptor(), size), 0);
+    ASSERT_EQ(::ftruncate(static_cast<int>(file.Handle()), size), 0);
   }
   int maximum = 0;
   seam.OnDialog<TForm2>([&](TForm2& d) {
