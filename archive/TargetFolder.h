@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/File.h"
+#include "core/Folder.h"
 
 namespace kolvex {
 
@@ -14,7 +15,6 @@ namespace kolvex {
 class TargetFolder {
  public:
   explicit TargetFolder(const std::string& path);
-  ~TargetFolder();
   TargetFolder(const TargetFolder&) = delete;
   TargetFolder& operator=(const TargetFolder&) = delete;
 
@@ -26,12 +26,10 @@ class TargetFolder {
 
  private:
   // The open folder that holds the last part of `name`, which goes to `last`.
-  int FolderHolding(std::string_view name, std::string& last);
-  void CloseFrom(std::size_t depth);
-  void CloseDeep();
+  const Folder& FolderHolding(std::string_view name, std::string& last);
 
   std::string path_;
-  int root_ = -1;
+  Folder root_;
   std::string last_;  // the last part of the name in hand
   // The folders on the way to the one written into last, held open: records
   // of one folder come together, and the next folder is mostly a neighbour,
@@ -39,12 +37,12 @@ class TargetFolder {
   // deep tree cannot use up the descriptors.
   struct Held {
     std::string name;
-    int fd;
+    Folder folder;
   };
   std::vector<Held> held_;
   // A folder below the held levels, written into last.
   std::string deepName_;
-  int deep_ = -1;
+  Folder deep_;
 };
 
 }  // namespace kolvex

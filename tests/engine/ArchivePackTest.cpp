@@ -28,7 +28,7 @@ namespace {
 // A listing order fixed per folder, as a test needs it; folders it does not name list nothing.
 kolvex::FolderLister FixedOrder(const std::string& root,
                                 std::map<std::string, std::vector<std::string>> order) {
-  return [root, order](int, const std::string& folder) {
+  return [root, order](const kolvex::Folder&, const std::string& folder) {
     kolvex::FolderListing listing;
     auto it = order.find(folder.substr(root.size() + 1));
     if (it != order.end()) {
@@ -38,8 +38,8 @@ kolvex::FolderLister FixedOrder(const std::string& root,
   };
 }
 
-kolvex::FolderListing SortedListing(int fd, const std::string& folder) {
-  kolvex::FolderListing listing = kolvex::ListFolder(fd, folder);
+kolvex::FolderListing SortedListing(const kolvex::Folder& open, const std::string& folder) {
+  kolvex::FolderListing listing = kolvex::ListFolder(open, folder);
   std::sort(listing.names.begin(), listing.names.end());
   return listing;
 }
@@ -247,7 +247,9 @@ TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
       {dir / "C:stuff", SortedListing, {"«" + dir / "C:stuff" + "»"}},
       {"/", SortedListing, {"«/»"}},
       {dir / "tree",
-       [](int, const std::string&) { return kolvex::FolderListing{{{std::string(300, 'x')}}}; },
+       [](const kolvex::Folder&, const std::string&) {
+         return kolvex::FolderListing{{{std::string(300, 'x')}}};
+       },
        {"«" + dir / "tree/" + std::string(300, 'x') + "»"}},
       {dir / "emoji", SortedListing, {"«" + dir / "emoji/file❤.txt" + "»", "«❤» (U+2764)"}},
       {dir / "emoji/file😀.txt",
@@ -296,9 +298,9 @@ TEST(ArchivePack, AFolderThatCannotBeListedRefusesWithTheSystemsReason) {
   std::filesystem::create_directories(dir / "D/locked");
   WriteFile(dir / "D/locked/secret", "s");
   // Removed after its parent listed it, before its own turn came.
-  auto removing = [&](int fd, const std::string& folder) {
+  auto removing = [&](const kolvex::Folder& open, const std::string& folder) {
     if (folder == dir / "D/locked") std::filesystem::remove(dir / "D/gone");
-    return SortedListing(fd, folder);
+    return SortedListing(open, folder);
   };
   ExpectRefusal({dir / "D"}, removing, {"«" + dir / "D/gone" + "»", std::strerror(ENOENT)});
 

@@ -186,7 +186,7 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     KernelCopyFault fault(c.error, BlockSize);
     auto source = kolvex::File::OpenRead(src);
     auto target = kolvex::File::Create(dst);
-    if (c.sourceUnreadable) fault.MakeUnreadable(source.Descriptor());
+    if (c.sourceUnreadable) fault.MakeUnreadable(static_cast<int>(source.Handle()));
     EXPECT_EQ(CopyError(source, target, 4 * BlockSize), c.says);
     EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));
   }

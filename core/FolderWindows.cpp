@@ -1,0 +1,179 @@
+#include <windows.h>
+
+#include <utility>
+
+#include "core/Folder.h"
+#include "core/WindowsText.h"
+
+namespace kolvex {
+
+// What the "\\?\" form of a path allows, in UTF-16 units; a path in UTF-8 has
+// at least as many bytes.
+const std::size_t LongestPath = 32767;
+
+namespace {
+
+int LastError() {
+  return static_cast<int>(::GetLastError());
+}
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/' || path.back() == ':');
+}
+
+// Closes a search handle on every way out.
+class Search {
+ public:
+  explicit Search(HANDLE handle) : handle_(handle) {}
+  ~Search() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
+  }
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  HANDLE Handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A look at the path through a handle, which follows links as opening a file
+// does; `error` tells why there is nothing to see.
+PathLook LookThrough(const std::string& path, int& error) {
+  HANDLE handle = ::CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastError();
+    return {error == ERROR_FILENAME_EXCED_RANGE ? PathLook::TooLong : PathLook::Nothing};
+  }
+  PathLook look{PathLook::Other};
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    error = ERROR_DIRECTORY;
+  } else if (!::GetFileInformationByHandle(handle, &info)) {
+    error = LastError();
+    look.kind = PathLook::Nothing;
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    look.kind = PathLook::Folder;
+    look.id = {info.dwVolumeSerialNumber,
+               (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  } else {
+    error = ERROR_DIRECTORY;
+    look.kind = PathLook::File;
+    look.size =
+        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  }
+  ::CloseHandle(handle);
+  return look;
+}
+
+}  // namespace
+
+std::string FullPath(const std::string& path) {
+  const std::wstring wide = Utf16Of(path);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return path;
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);
+  }
+  std::string normal = Utf8Of(full);
+  // "C:\" and "\\server\share\" keep theirs: they are roots.
+  while (normal.size() > 3 && normal.back() == '\\' && normal[normal.size() - 2] != ':') {
+    normal.pop_back();
+  }
+  return normal;
+}
+
+PathLook LookAt(const std::string& path) {
+  int error = 0;
+  return LookThrough(path, error);
+}
+
+std::string Folder::PathOf(const std::string& name) const {
+  return EndsInSeparator(path_) ? path_ + name : path_ + "\\" + name;
+}
+
+Folder Folder::Open(const std::string& path, FolderUse use) {
+  Folder folder;
+  if (use == FolderUse::ReachNoFollow) {
+    const DWORD attributes = ::GetFileAttributesW(SystemPathOf(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      folder.error_ = LastError();
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      // A link, or a junction: not followed.
+      folder.error_ = ERROR_CANT_RESOLVE_FILENAME;
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      folder.error_ = ERROR_DIRECTORY;
+    }
+  } else if (LookThrough(path, folder.error_).kind != PathLook::Folder && folder.error_ == 0) {
+    folder.error_ = ERROR_DIRECTORY;
+  }
+  if (folder.error_ == 0) folder.path_ = path;
+  return folder;
+}
+
+Folder Folder::OpenIn(const std::string& name, FolderUse use) const {
+  return Open(PathOf(name), use);
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : error_(other.error_), path_(std::exchange(other.path_, std::string())) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    path_ = std::exchange(other.path_, std::string());
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+Folder::~Folder() = default;
+
+bool Folder::IsOpen() const {
+  return !path_.empty();
+}
+
+PathLook Folder::Look(const std::string& name) const {
+  return LookAt(PathOf(name));
+}
+
+int Folder::MakeFolder(const std::string& name) const {
+  return ::CreateDirectoryW(SystemPathOf(PathOf(name)).c_str(), nullptr) ? 0 : LastError();
+}
+
+FolderListing Folder::List() const {
+  FolderListing listing;
+  std::wstring pattern = SystemPathOf(path_);
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  Search search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (search.Handle() == INVALID_HANDLE_VALUE) {
+    // A drive's root has no "." and "..": empty, it has nothing to find.
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND) listing.error = LastError();
+    return listing;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const DWORD attributes = found.dwFileAttributes;
+    ListedKind kind = ListedKind::File;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      kind = ListedKind::Link;
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      kind = ListedKind::Folder;
+    }
+    listing.names.push_back({Utf8Of(name), kind});
+  } while (::FindNextFileW(search.Handle(), &found));
+  if (::GetLastError() != ERROR_NO_MORE_FILES) listing.error = LastError();
+  return listing;
+}
+
+}  // namespace kolvex
