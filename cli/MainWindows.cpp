@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include "cli/Program.h"
 #include "core/WindowsText.h"
@@ -36,5 +40,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.push_back(kolvex::Utf8Of(argv[i]));
   Utf8Console console;
+  // The bytes go out as the program writes them: a line ends in "\n", and a
+  // "\r\n" of a message stays as it is, not "\r\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   return kolvex::cli::RunProgram(words);
 }

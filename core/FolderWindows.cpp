@@ -36,10 +36,30 @@ class Search {
   HANDLE handle_;
 };
 
+// The longest name of one file or folder, in UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
+// Whether a part of the path is longer than a name can be: such a path is too
+// long for the system, whatever each version of it answers when asked.
+bool HasOverlongName(std::wstring_view path) {
+  std::size_t start = 0;
+  for (std::size_t end = path.find(L'\\'); start < path.size(); end = path.find(L'\\', start)) {
+    if (end == std::wstring_view::npos) end = path.size();
+    if (end - start > kLongestName) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // A look at the path through a handle, which follows links as opening a file
 // does; `error` tells why there is nothing to see.
 PathLook LookThrough(const std::string& path, int& error) {
-  HANDLE handle = ::CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES,
+  const std::wstring systemPath = SystemPathOf(path);
+  if (HasOverlongName(systemPath)) {
+    error = ERROR_FILENAME_EXCED_RANGE;
+    return {PathLook::TooLong};
+  }
+  HANDLE handle = ::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
