@@ -60,7 +60,7 @@ TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
 TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
   TempDir dir;
   std::filesystem::create_directories(dir / "docs");
-  std::filesystem::create_directories(dir / "Фото/2013");
+  std::filesystem::create_directories(NativePath(dir / "Фото/2013"));
   for (const char* name : {"report.final.doc", "Makefile", ".profile"})
     WriteFile(dir / ("docs/" + std::string(name)), "");
   struct Case {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,15 +246,18 @@ TEST(PackCommand, ItemsDroppedABCArePackedCBAThenTheListIsEmpty) {
 TEST(PackCommand, PackThenRestoreGivesEveryByteBack) {
   TempDir dir;
   const std::string root = dir / "src/Проект";
-  for (const char* folder : {"", "/пустая", "/data/.hidden-dir/empty", "/data/вложенная"}) {
-    std::filesystem::create_directories(root + folder);
+  for (const char* folder : {"пустая", "data/.hidden-dir/empty", "data/вложенная"}) {
+    std::filesystem::create_directories(NativePath(dir / ("src/Проект/" + std::string(folder))));
   }
-  WriteFile(root + "/empty.bin", "");
-  WriteFile(root + "/.hidden", "secret");
-  WriteFile(root + "/data/block", PatternBytes(BlockSize, 1));
-  WriteFile(root + "/data/block+1", PatternBytes(BlockSize + 1, 2));
-  WriteFile(root + "/data/вложенная/Отчёт №1.txt", PatternBytes(3 * BlockSize + 17, 3));
-  WriteFile(root + "/data/.hidden-dir/x", "x");
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {"empty.bin", ""},
+           {".hidden", "secret"},
+           {"data/block", PatternBytes(BlockSize, 1)},
+           {"data/block+1", PatternBytes(BlockSize + 1, 2)},
+           {"data/вложенная/Отчёт №1.txt", PatternBytes(3 * BlockSize + 17, 3)},
+           {"data/.hidden-dir/x", "x"}}) {
+    WriteFile(dir / ("src/Проект/" + name), bytes);
+  }
   // A no-break space, which the list's plain text would turn into a space.
   const std::string notes = dir / "src/notes\u00A0v2.txt";
   WriteFile(notes, "abc");
