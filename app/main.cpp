@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kolvex.Kolvex"));
 #ifndef _WIN32
+  // Windows has the fonts the windows are laid out for; elsewhere Wine's stand in.
   UseDesignFonts(kWineFontFolder);
 #endif
   DesktopSeam seam;
