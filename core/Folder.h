@@ -34,6 +34,8 @@ enum class ListedKind : std::uint8_t { Unknown, File, Folder, Link, Other };
 struct ListedName {
   std::string name;
   ListedKind kind = ListedKind::Unknown;
+  // A file's size where the listing tells it (Windows does), else -1.
+  std::int64_t size = -1;
   bool operator<(const ListedName& other) const { return name < other.name; }
 };
 

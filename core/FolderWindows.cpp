@@ -185,12 +185,16 @@ FolderListing Folder::List() const {
     if (name == L"." || name == L"..") continue;
     const DWORD attributes = found.dwFileAttributes;
     ListedKind kind = ListedKind::File;
+    std::int64_t size = -1;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       kind = ListedKind::Link;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       kind = ListedKind::Folder;
+    } else {
+      size = static_cast<std::int64_t>((std::uint64_t{found.nFileSizeHigh} << 32) |
+                                       found.nFileSizeLow);
     }
-    listing.names.push_back({Utf8Of(name), kind});
+    listing.names.push_back({Utf8Of(name), kind, size});
   } while (::FindNextFileW(search.Handle(), &found));
   if (::GetLastError() != ERROR_NO_MORE_FILES) listing.error = LastError();
   return listing;
