@@ -12,10 +12,8 @@ namespace kolvex {
 // The new folder a restore fills, held open: every folder and file below it is
 // made relative to it, one part of the path at a time, and never through a
 // link, which another process could plant in the folder while the restore runs.
-// On Windows, where a Folder is its path, each folder on the way is looked at
-// and refused when it is a link or a junction, and a file is created only where
-// nothing, not even a link, has its name; a link planted between that look and
-// the use of the folder is not caught there.
+// On Windows the folders are held as handles too, opened without following a
+// link or a junction, and everything below is made relative to them.
 class TargetFolder {
  public:
   explicit TargetFolder(const std::string& path);
