@@ -82,6 +82,7 @@ class Lister {
     switch (found.kind) {
       case ListedKind::File:
         if (sizes_ == ListedSizes::Skipped) return {PathLook::File};
+        if (found.size >= 0) return {PathLook::File, {}, found.size};
         break;
       case ListedKind::Other:
         return {PathLook::Other};

@@ -12,6 +12,8 @@ namespace kolvex {
 // The new folder a restore fills, held open: every folder and file below it is
 // made relative to it, one part of the path at a time, and never through a
 // link, which another process could plant in the folder while the restore runs.
+// On Windows the folders are held as handles too, opened without following a
+// link or a junction, and everything below is made relative to them.
 class TargetFolder {
  public:
   explicit TargetFolder(const std::string& path);

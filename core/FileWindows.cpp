@@ -5,6 +5,7 @@
 
 #include "core/File.h"
 #include "core/Folder.h"
+#include "core/WindowsRelativeOpen.h"
 #include "core/WindowsText.h"
 
 namespace kolvex {
@@ -132,8 +133,15 @@ File File::CreateNew(const std::string& path) {
 }
 
 File File::CreateNewIn(const Folder& folder, const std::string& name, const std::string& path) {
-  // CREATE_NEW fails on anything of that name, a link too, so nothing is
-  // created through one.
+  // Made only where nothing has the name, a link neither, so nothing is
+  // created through one; in a folder held open, relative to it.
+  if (folder.handle_ != nullptr) {
+    int error = 0;
+    HANDLE handle = OpenRelative(folder.handle_, name, GENERIC_WRITE, kShareForWrite, FILE_CREATE,
+                                 FILE_NON_DIRECTORY_FILE, error);
+    if (handle == nullptr) ThrowFileError(CannotCreateFileText, path, error);
+    return File(reinterpret_cast<std::intptr_t>(handle), path);
+  }
   HANDLE handle = ::CreateFileW(SystemPathOf(folder.PathOf(name)).c_str(), GENERIC_WRITE,
                                 kShareForWrite, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

@@ -34,6 +34,8 @@ enum class ListedKind : std::uint8_t { Unknown, File, Folder, Link, Other };
 struct ListedName {
   std::string name;
   ListedKind kind = ListedKind::Unknown;
+  // A file's size where the listing tells it (Windows does), else -1.
+  std::int64_t size = -1;
   bool operator<(const ListedName& other) const { return name < other.name; }
 };
 
@@ -53,8 +55,8 @@ enum class FolderUse {
 
 // A folder held open, through which the names in it are reached: on POSIX its
 // descriptor, so that a name costs one lookup from the folder, not one per part
-// of the whole path; on Windows, which reaches a file by its whole path, the
-// folder's path.
+// of the whole path; on Windows, whose file calls take whole paths, the
+// folder's path, and for ReachNoFollow its handle too.
 class Folder {
  public:
   // Opens the folder `path`; when it cannot, IsOpen() is false and Error()
@@ -87,6 +89,9 @@ class Folder {
   // The path of `name` in this folder.
   std::string PathOf(const std::string& name) const;
   std::string path_;  // empty when not open
+  // A folder reached without links is held open as well, and what is made in
+  // it is made relative to it, as on POSIX; null for the other uses.
+  void* handle_ = nullptr;
 #else
   int fd_ = -1;
 #endif

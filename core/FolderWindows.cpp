@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Folder.h"
+#include "core/WindowsRelativeOpen.h"
 #include "core/WindowsText.h"
 
 namespace kolvex {
@@ -15,6 +16,26 @@ namespace {
 
 int LastError() {
   return static_cast<int>(::GetLastError());
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a folder held open for reaching names in it is opened with.
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+
+// 0 when the open `handle` is a folder and no link or junction; else the
+// reason to refuse it, and the handle is closed.
+int RefusedUnlessPlainFolder(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  int error = 0;
+  if (!::GetFileInformationByHandle(handle, &info)) {
+    error = LastError();
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = ERROR_CANT_RESOLVE_FILENAME;
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    error = ERROR_DIRECTORY;
+  }
+  if (error != 0) ::CloseHandle(handle);
+  return error;
 }
 
 bool EndsInSeparator(const std::string& path) {
@@ -122,15 +143,12 @@ std::string Folder::PathOf(const std::string& name) const {
 Folder Folder::Open(const std::string& path, FolderUse use) {
   Folder folder;
   if (use == FolderUse::ReachNoFollow) {
-    const DWORD attributes = ::GetFileAttributesW(SystemPathOf(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      folder.error_ = LastError();
-    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      // A link, or a junction: not followed.
-      folder.error_ = ERROR_CANT_RESOLVE_FILENAME;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      folder.error_ = ERROR_DIRECTORY;
-    }
+    // The folder itself, not what it would lead to were it a link.
+    HANDLE handle =
+        ::CreateFileW(SystemPathOf(path).c_str(), kFolderAccess, kShareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    folder.error_ = handle == INVALID_HANDLE_VALUE ? LastError() : RefusedUnlessPlainFolder(handle);
+    if (folder.error_ == 0) folder.handle_ = handle;
   } else if (LookThrough(path, folder.error_).kind != PathLook::Folder && folder.error_ == 0) {
     folder.error_ = ERROR_DIRECTORY;
   }
@@ -139,21 +157,36 @@ Folder Folder::Open(const std::string& path, FolderUse use) {
 }
 
 Folder Folder::OpenIn(const std::string& name, FolderUse use) const {
-  return Open(PathOf(name), use);
+  if (use != FolderUse::ReachNoFollow || handle_ == nullptr) return Open(PathOf(name), use);
+  Folder folder;
+  HANDLE handle = OpenRelative(handle_, name, kFolderAccess, kShareAll, FILE_OPEN,
+                               FILE_DIRECTORY_FILE, folder.error_);
+  if (handle != nullptr) folder.error_ = RefusedUnlessPlainFolder(handle);
+  if (folder.error_ == 0) {
+    folder.handle_ = handle;
+    folder.path_ = PathOf(name);
+  }
+  return folder;
 }
 
 Folder::Folder(Folder&& other) noexcept
-    : error_(other.error_), path_(std::exchange(other.path_, std::string())) {}
+    : error_(other.error_),
+      path_(std::exchange(other.path_, std::string())),
+      handle_(std::exchange(other.handle_, nullptr)) {}
 
 Folder& Folder::operator=(Folder&& other) noexcept {
   if (this != &other) {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
     path_ = std::exchange(other.path_, std::string());
+    handle_ = std::exchange(other.handle_, nullptr);
     error_ = other.error_;
   }
   return *this;
 }
 
-Folder::~Folder() = default;
+Folder::~Folder() {
+  if (handle_ != nullptr) ::CloseHandle(handle_);
+}
 
 bool Folder::IsOpen() const {
   return !path_.empty();
@@ -164,7 +197,14 @@ PathLook Folder::Look(const std::string& name) const {
 }
 
 int Folder::MakeFolder(const std::string& name) const {
-  return ::CreateDirectoryW(SystemPathOf(PathOf(name)).c_str(), nullptr) ? 0 : LastError();
+  if (handle_ == nullptr) {
+    return ::CreateDirectoryW(SystemPathOf(PathOf(name)).c_str(), nullptr) ? 0 : LastError();
+  }
+  int error = 0;
+  HANDLE made = OpenRelative(handle_, name, FILE_LIST_DIRECTORY, kShareAll, FILE_CREATE,
+                             FILE_DIRECTORY_FILE, error);
+  if (made != nullptr) ::CloseHandle(made);
+  return error;
 }
 
 FolderListing Folder::List() const {
@@ -185,12 +225,16 @@ FolderListing Folder::List() const {
     if (name == L"." || name == L"..") continue;
     const DWORD attributes = found.dwFileAttributes;
     ListedKind kind = ListedKind::File;
+    std::int64_t size = -1;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       kind = ListedKind::Link;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       kind = ListedKind::Folder;
+    } else {
+      size = static_cast<std::int64_t>((std::uint64_t{found.nFileSizeHigh} << 32) |
+                                       found.nFileSizeLow);
     }
-    listing.names.push_back({Utf8Of(name), kind});
+    listing.names.push_back({Utf8Of(name), kind, size});
   } while (::FindNextFileW(search.Handle(), &found));
   if (::GetLastError() != ERROR_NO_MORE_FILES) listing.error = LastError();
   return listing;

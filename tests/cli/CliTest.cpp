@@ -123,7 +123,9 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   WriteFile(dir / "b/notes.txt", "second");
 #ifdef _WIN32
   const std::string special = "NUL";  // a device
+  const std::string root = "C:\\";
 #else
+  const std::string root = "/";
   const std::string special = dir / "pipe";
   ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
 #endif
@@ -167,6 +169,7 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
        1,
        "«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"},
       {{"pack", dir / "b.aiof", special}, 1, "«" + special + "» — не файл и не папка"},
+      {{"pack", dir / "b.aiof", source, root}, 1, "Корень файловой системы не упаковывается"},
       {{"restore", dir / "twice.aiof", dir / "twice"}, 1, "файл «f» уже был в архиве"},
       {{"list", dir / "twice.aiof"}, 1, "файл «f» уже был в архиве"},
       {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
