@@ -22,6 +22,7 @@
 #include "app/MainWindow.h"
 #include "archive/RestoreEngine.h"
 #include "archive/ui/DroppedItems.h"
+#include "core/File.h"
 #include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
@@ -190,9 +191,13 @@ TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
 #endif
   ASSERT_EQ(w.seam.errors.size(), 1);
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(dir / "locked")));
-#ifndef _WIN32
-  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromUtf8(std::strerror(EACCES))));
+#ifdef _WIN32
+  const std::string reason = kolvex::SystemReason(ERROR_SHARING_VIOLATION);
+#else
+  const std::string reason = std::strerror(EACCES);
 #endif
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(reason)))
+      << w.seam.errors[0].toStdString();
   EXPECT_FALSE(w.form.Label2->isVisible());
 }
 
