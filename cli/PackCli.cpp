@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/ItemList.h"
 #include "archive/PackFlow.h"
 #include "archive/PackRefusals.h"
 #include "cli/Commands.h"
@@ -33,7 +32,8 @@ class CliPack : public PackQuestions {
     for (auto it = args_.names.begin() + 1; it != args_.names.end(); ++it) {
       // "photos/" names the folder photos: its records are named from "photos".
       std::string item = WithoutTrailingSeparators(*it);
-      if (FileNameOf(NormalizeItemPath(item)).empty()) {
+      // A root ("/", "C:\") has no name to store.
+      if (FileNameOf(item).empty()) {
         throw Refusal("Корень файловой системы не упаковывается");
       }
       if (!FileExists(item) && !FolderExists(item)) {

@@ -90,7 +90,7 @@ PathLook LookThrough(const std::string& path, int& error) {
   PathLook look{PathLook::Other};
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    error = ERROR_DIRECTORY;
+    // A device or a pipe.
   } else if (!::GetFileInformationByHandle(handle, &info)) {
     error = LastError();
     look.kind = PathLook::Nothing;
@@ -99,7 +99,6 @@ PathLook LookThrough(const std::string& path, int& error) {
     look.id = {info.dwVolumeSerialNumber,
                (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   } else {
-    error = ERROR_DIRECTORY;
     look.kind = PathLook::File;
     look.size =
         static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
@@ -111,20 +110,10 @@ PathLook LookThrough(const std::string& path, int& error) {
 }  // namespace
 
 std::string FullPath(const std::string& path) {
-  const std::wstring wide = Utf16Of(path);
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return path;
-    if (length < full.size()) {
-      full.resize(length);
-      break;
-    }
-    full.resize(length);
-  }
+  const std::wstring full = FullPathOf(Utf16Of(path));
+  if (full.empty()) return path;
   std::string normal = Utf8Of(full);
-  // "C:\" and "\\server\share\" keep theirs: they are roots.
+  // A drive's root keeps its "\".
   while (normal.size() > 3 && normal.back() == '\\' && normal[normal.size() - 2] != ':') {
     normal.pop_back();
   }

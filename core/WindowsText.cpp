@@ -24,21 +24,26 @@ std::string Utf8Of(std::wstring_view utf16) {
   return utf8;
 }
 
+std::wstring FullPathOf(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return {};
+    // Too small a buffer: the length asked for counts the closing zero.
+    const bool fits = length < full.size();
+    full.resize(length);
+    if (fits) return full;
+  }
+}
+
 std::wstring SystemPathOf(const std::string& path) {
   const std::wstring wide = Utf16Of(path);
   // Already in the system's own form: taken as it is.
   if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return wide;  // the call that takes it reports what is wrong with it
-    if (length < full.size()) {
-      full.resize(length);
-      break;
-    }
-    full.resize(length);
-  }
+  const std::wstring full = FullPathOf(wide);
+  // The call that takes the path reports what is wrong with it.
+  if (full.empty()) return wide;
   // A device name ("NUL", "COM1") comes back as "\\.\NUL": a device, kept so.
   if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) return full;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);

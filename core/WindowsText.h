@@ -12,6 +12,11 @@ namespace kolvex {
 std::wstring Utf16Of(std::string_view utf8);
 std::string Utf8Of(std::wstring_view utf16);
 
+// The path made absolute by the system's own rules: "/" as "\", the current
+// folder (of the drive) in front, "." and ".." parts resolved by the text;
+// empty when the system cannot.
+std::wstring FullPathOf(const std::wstring& path);
+
 // A path as the file calls take it: absolute, its separators "\", and in the
 // "\\?\" form (UNC paths as "\\?\UNC\server\share\..."), which lifts the
 // 260-character limit and passes names through unchanged. The current folder
