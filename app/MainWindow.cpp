@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -212,7 +213,10 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   event->acceptProposedAction();
-  if (!urls.isEmpty() && urls.constFirst().isLocalFile()) DropFile(urls.constFirst().toLocalFile());
+  // Shown as the system writes paths: Qt separates with "/" on Windows too.
+  if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
+    DropFile(QDir::toNativeSeparators(urls.constFirst().toLocalFile()));
+  }
 }
 
 void TForm1::Button1Click() {

@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#ifndef _WIN32
 #include "app/DesignFonts.h"
+#endif
 #include "app/MainWindow.h"
 #include "core/ProcessSetup.h"
 #include "core/ui/Controls.h"
@@ -13,7 +15,10 @@ int main(int argc, char** argv) {
   kolvex::SetUpProcess();
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kolvex.Kolvex"));
+#ifndef _WIN32
+  // Windows has the fonts the windows are laid out for; elsewhere Wine's stand in.
   UseDesignFonts(kWineFontFolder);
+#endif
   DesktopSeam seam;
   TForm1 form(seam);
   CentreOnScreen(&form);

@@ -1,13 +1,6 @@
 #include "archive/EntryList.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -17,42 +10,11 @@
 #include "archive/FolderChain.h"
 #include "archive/ItemList.h"
 #include "archive/PackRefusals.h"
+#include "core/Text.h"
 
 namespace kolvex {
 
 namespace {
-
-// One look at a name, following links, as the existence tests do.
-struct Probe {
-  enum Kind { Nothing, File, Folder, Other, TooLong } kind = Nothing;
-  std::pair<dev_t, ino_t> id{};
-  std::int64_t size = 0;
-};
-
-Probe ProbeAt(int folder, const char* name) {
-  struct stat st {};
-  if (::fstatat(folder, name, &st, 0) != 0) {
-    return {errno == ENAMETOOLONG ? Probe::TooLong : Probe::Nothing};
-  }
-  if (S_ISREG(st.st_mode)) return {Probe::File, {}, st.st_size};
-  if (S_ISDIR(st.st_mode)) return {Probe::Folder, {st.st_dev, st.st_ino}};
-  return {Probe::Other};
-}
-
-ListedKind KindOf(unsigned char type) {
-  switch (type) {
-    case DT_REG:
-      return ListedKind::File;
-    case DT_DIR:
-      return ListedKind::Folder;
-    case DT_LNK:
-      return ListedKind::Link;
-    case DT_UNKNOWN:
-      return ListedKind::Unknown;
-    default:
-      return ListedKind::Other;
-  }
-}
 
 // Builds the entry list; stops at the first path that cannot be packed as it is.
 class Lister {
@@ -62,12 +24,12 @@ class Lister {
 
   bool AddItem(const std::string& item) {
     std::string path = NormalizeItemPath(item);
-    Probe probe = ProbeAt(AT_FDCWD, path.c_str());
-    if (probe.kind == Probe::Nothing) return true;
-    if (probe.kind == Probe::Other) return Refuse(NotFileOrFolderText(path));
-    if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path));
-    // The name: the item's own, after the last "/" of its path.
-    const std::size_t base = path.rfind('/') + 1;
+    PathLook probe = LookAt(path);
+    if (probe.kind == PathLook::Nothing) return true;
+    if (probe.kind == PathLook::Other) return Refuse(NotFileOrFolderText(path));
+    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongText(path));
+    // The name: the item's own, the last component of its path.
+    const std::size_t base = NameStart(path);
     EncodedName name = EncodeName(std::string_view(path).substr(base));
     if (name.miss) return Refuse(UnencodableText(path, *name.miss, base));
     if (!Admit(path, name.backslash, name.bytes)) return false;
@@ -75,32 +37,32 @@ class Lister {
     // inside a folder begins with the folder's, so only the items can clash.
     auto [first, unique] = itemNames_.try_emplace(name.bytes, path);
     if (!unique) return Refuse(SameNameText(path, first->second, path.substr(base)));
-    const EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
+    const EntryKind kind = probe.kind == PathLook::File ? EntryKind::File : EntryKind::Folder;
     Append(name.bytes, kind, true, list_.items.size(), probe.size);
     list_.items.push_back(std::move(path));
-    return probe.kind != Probe::Folder || AddTree(probe);
+    return probe.kind != PathLook::Folder || AddTree(probe);
   }
 
  private:
-  bool AddTree(const Probe& probe) {
-    std::set<std::pair<dev_t, ino_t>> listed{probe.id};
+  bool AddTree(const PathLook& probe) {
+    std::set<FileIdentity> listed{probe.id};
     // Entries of the folders found and not yet listed.
     std::vector<std::uint64_t> stack;
     stack.reserve(100);
     std::uint64_t current = list_.entries.size() - 1;
-    FolderChain chain(O_RDONLY);
+    FolderChain chain(FolderUse::List);
     for (;;) {
       const std::string path = list_.Path(current);
       const std::string name = list_.Name(current);
-      const int folder = chain.Open(list_, current);
-      if (folder < 0) return Refuse(UnreadableFolderText(path, errno));
+      const Folder& folder = chain.Open(list_, current);
+      if (!folder.IsOpen()) return Refuse(UnreadableFolderText(path, folder.Error()));
       FolderListing listing = listFolder_(folder, path);
       if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
       for (const ListedName& found : listing.names) {
-        Probe seen = Look(folder, path, found);
-        if (seen.kind == Probe::Nothing || seen.kind == Probe::Other) continue;
+        PathLook seen = Look(folder, path, found);
+        if (seen.kind == PathLook::Nothing || seen.kind == PathLook::Other) continue;
         if (!AddInside(current, path, name, found.name, seen)) return false;
-        if (seen.kind == Probe::Folder && listed.insert(seen.id).second) {
+        if (seen.kind == PathLook::Folder && listed.insert(seen.id).second) {
           stack.push_back(list_.entries.size() - 1);
         }
       }
@@ -112,33 +74,35 @@ class Lister {
 
   // What a listed name is; a regular file that the listing names as one is
   // looked at only for its size, when sizes are wanted.
-  Probe Look(int folder, const std::string& folderPath, const ListedName& found) const {
+  PathLook Look(const Folder& folder, const std::string& folderPath,
+                const ListedName& found) const {
     // A path the system would refuse as a whole is refused, though it is
     // reached from its folder: the window and the messages use whole paths.
-    if (folderPath.size() + 1 + found.name.size() >= PATH_MAX) return {Probe::TooLong};
+    if (folderPath.size() + 1 + found.name.size() >= LongestPath) return {PathLook::TooLong};
     switch (found.kind) {
       case ListedKind::File:
-        if (sizes_ == ListedSizes::Skipped) return {Probe::File};
+        if (sizes_ == ListedSizes::Skipped) return {PathLook::File};
+        if (found.size >= 0) return {PathLook::File, {}, found.size};
         break;
       case ListedKind::Other:
-        return {Probe::Other};
+        return {PathLook::Other};
       default:
         break;
     }
-    return ProbeAt(folder, found.name.c_str());
+    return folder.Look(found.name);
   }
 
   bool AddInside(std::uint64_t holder, const std::string& folderPath, const std::string& folderName,
-                 const std::string& own, const Probe& probe) {
-    const auto path = [&] { return folderPath + "/" + own; };
-    if (probe.kind == Probe::TooLong) return Refuse(PathTooLongText(path()));
+                 const std::string& own, const PathLook& probe) {
+    const auto path = [&] { return folderPath + PathSeparator + own; };
+    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongText(path()));
     ownBytes_.clear();
     if (std::optional<Cp1251Miss> miss = AppendCp1251Exact(ownBytes_, own)) {
       return Refuse(UnencodableText(path(), *miss, folderPath.size() + 1));
     }
     name_.assign(folderName).append(1, '\\').append(ownBytes_);
     if (!Admit(path(), ownBytes_.find('\\') != std::string::npos, name_)) return false;
-    const EntryKind kind = probe.kind == Probe::File ? EntryKind::File : EntryKind::Folder;
+    const EntryKind kind = probe.kind == PathLook::File ? EntryKind::File : EntryKind::Folder;
     Append(ownBytes_, kind, false, holder, probe.size);
     return true;
   }
@@ -206,32 +170,14 @@ std::string EntryList::Path(std::size_t index) const {
   while (!entries[chain.back()].dropped) chain.push_back(entries[chain.back()].holder);
   std::string path = items[entries[chain.back()].holder];
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-    path += '/';
+    path += PathSeparator;
     AppendFromCp1251(path, OwnName(entries[*it]));
   }
   return path;
 }
 
-FolderListing ListFolder(int folder, const std::string&) {
-  FolderListing listing;
-  alignas(dirent64) char buffer[32768];
-  for (;;) {
-    const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      listing.error = errno;
-      return listing;
-    }
-    if (got == 0) return listing;
-    for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") {
-        listing.names.push_back({std::string(name), KindOf(entry->d_type)});
-      }
-    }
-  }
+FolderListing ListFolder(const Folder& folder, const std::string&) {
+  return folder.List();
 }
 
 EntryList BuildEntryList(const std::vector<std::string>& items, const FolderLister& lister,

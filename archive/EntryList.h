@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Folder.h"
+
 namespace kolvex {
 
 enum class EntryKind : std::uint8_t { File, Folder };
@@ -26,26 +28,11 @@ struct PackEntry {
   std::int64_t listedSize = 0;
 };
 
-// What a folder listing says of a name's kind without looking at the file; a
-// link, or a listing that does not tell, needs a look.
-enum class ListedKind : std::uint8_t { Unknown, File, Folder, Link, Other };
-
-struct ListedName {
-  std::string name;
-  ListedKind kind = ListedKind::Unknown;
-  bool operator<(const ListedName& other) const { return name < other.name; }
-};
-
-// The names in a folder, in the order the folder gives them, without "." and
-// "..", or the system's reason why the folder could not be listed.
-struct FolderListing {
-  std::vector<ListedName> names;
-  int error = 0;
-};
-// Lists the folder `folder`, open for reading and not read before, whose path
-// is `path`; the folder stays open.
-using FolderLister = std::function<FolderListing(int folder, const std::string& path)>;
-FolderListing ListFolder(int folder, const std::string& path);
+// Lists the folder `folder`, open for listing and not read before, whose path
+// is `path`.
+using FolderLister = std::function<FolderListing(const Folder& folder, const std::string& path)>;
+// The folder's own listing.
+FolderListing ListFolder(const Folder& folder, const std::string& path);
 
 // Names back to back in blocks of a megabyte: they never move as the list
 // grows, and no more room is taken than the block being filled.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/EntryList.h"
+#include "core/Folder.h"
 
 namespace kolvex {
 
@@ -13,31 +14,24 @@ namespace kolvex {
 // path. Links are followed, as they are by a whole path.
 class FolderChain {
  public:
-  // `flags`: what every folder is opened with, O_DIRECTORY and O_CLOEXEC added.
-  explicit FolderChain(int flags) : flags_(flags) {}
-  ~FolderChain() {
-    CloseDeep();
-    CloseFrom(0);
-  }
+  // `use`: what every folder is opened for.
+  explicit FolderChain(FolderUse use) : use_(use) {}
   FolderChain(const FolderChain&) = delete;
   FolderChain& operator=(const FolderChain&) = delete;
 
-  // The descriptor of the folder entry `index`, held by the chain; -1 with
-  // errno set when it cannot be opened.
-  int Open(const EntryList& list, std::uint64_t index);
+  // The folder entry `index`, held by the chain until the next call; not open,
+  // with the system's reason, when it cannot be opened.
+  const Folder& Open(const EntryList& list, std::uint64_t index);
 
  private:
-  void CloseFrom(std::size_t depth);
-  void CloseDeep();
-
-  int flags_;
+  FolderUse use_;
   struct Held {
     std::uint64_t entry;
-    int fd;
+    Folder folder;
   };
   std::vector<Held> held_;
   std::vector<std::uint64_t> way_;  // the entries from the folder up to its item, reused
-  int deep_ = -1;                   // a folder below the held levels
+  Folder deep_;                     // a folder below the held levels, or one that failed
 };
 
 }  // namespace kolvex

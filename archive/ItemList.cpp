@@ -1,9 +1,9 @@
 #include "archive/ItemList.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "core/File.h"
+#include "core/Folder.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -22,33 +22,14 @@ bool HoldsLineBreak(std::string_view path) {
 }  // namespace
 
 std::string NormalizeItemPath(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const fs::path item(trimmed);
-  const fs::path name = item.filename();
-  std::error_code error;
-  fs::path resolved;
-  if (name.empty() || name == "." || name == "..") {
-    // A folder named by "." or ".." has no name of its own but its real one.
-    resolved = fs::canonical(item, error);
-  } else {
-    // The item keeps the name it was given (a link stays a link); the folder
-    // holding it is resolved, so that ".." through a link means what the system
-    // means by it, not what the text suggests.
-    resolved = fs::canonical(item.has_parent_path() ? item.parent_path() : ".", error) / name;
-  }
-  // A path that does not exist is refused later; it only needs to read cleanly.
-  if (error) resolved = fs::absolute(item, error).lexically_normal();
-  std::string normal = resolved.string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal.empty() ? "/" : normal;
+  return FullPath(path);
 }
 
 ItemKind ClassifyDroppedPath(const std::string& path) {
   if (HoldsLineBreak(path)) return ItemKind::Rejected;
   if (FolderExists(path)) {
-    return NormalizeItemPath(path) == "/" ? ItemKind::Rejected : ItemKind::Folder;
+    // A root has no name to store.
+    return FileNameOf(NormalizeItemPath(path)).empty() ? ItemKind::Rejected : ItemKind::Folder;
   }
   return FileExists(path) ? ItemKind::File : ItemKind::Rejected;
 }

@@ -10,7 +10,7 @@ inline constexpr int MaxItems = 1000;
 enum class ItemKind { Rejected, File, Folder };
 
 // A path as the archive sees it: absolute, without "." and ".." parts, doubled
-// or trailing "/"; the root stays "/".
+// or trailing separators; a root stays "/" (on Windows "C:\").
 std::string NormalizeItemPath(const std::string& path);
 
 // What a dropped path is: a folder other than the root (which has no name to

@@ -1,8 +1,5 @@
 #include "archive/PackEngine.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -91,21 +88,19 @@ class FolderInHand {
     holder_ = entry.holder;
     name_ = list.Name(holder_);
     path_ = list.Path(holder_);
-    fd_ = -1;
+    folder_ = nullptr;
   }
 
   File OpenFile(const EntryList& list, const PackEntry& entry) {
     if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
     own_.clear();
     AppendFromCp1251(own_, list.OwnName(entry));
-    std::string path = path_ + "/" + own_;
-    if (fd_ < 0) {
-      fd_ = chain_.Open(list, holder_);
-      if (fd_ < 0) {
-        throw FileError("Не удалось открыть файл \"" + path + "\": " + std::strerror(errno));
-      }
+    std::string path = path_ + PathSeparator + own_;
+    if (folder_ == nullptr) {
+      folder_ = &chain_.Open(list, holder_);
+      if (!folder_->IsOpen()) ThrowFileError(CannotOpenFileText, path, folder_->Error());
     }
-    return File::OpenReadIn(fd_, own_, std::move(path));
+    return File::OpenReadIn(*folder_, own_, std::move(path));
   }
 
  private:
@@ -113,8 +108,8 @@ class FolderInHand {
   std::string name_;
   std::string path_;
   std::string own_;
-  FolderChain chain_{O_PATH};
-  int fd_ = -1;  // held by the chain
+  FolderChain chain_{FolderUse::Reach};
+  const Folder* folder_ = nullptr;  // held by the chain
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "archive/PackRefusals.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "core/File.h"
 
 namespace kolvex {
 
@@ -85,7 +86,7 @@ std::string SameNameText(const std::string& first, const std::string& second,
 
 std::string UnreadableFolderText(const std::string& folder, int error) {
   return kRefused + std::string("не удалось прочитать папку ") + Quoted(folder) + ": " +
-         std::strerror(error) + ".";
+         SystemReason(error) + ".";
 }
 
 std::string NotFileOrFolderText(const std::string& path) {

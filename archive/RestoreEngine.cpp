@@ -73,17 +73,10 @@ constexpr std::size_t kPieceSize = 1 << 17;
 
 RestoreTarget RestoreTargetFor(const std::string& savePath) {
   RestoreTarget target;
-  std::size_t slash = savePath.rfind('/');
-  if (slash == std::string::npos) {
-    target.saveFolder = ".";
-  } else {
-    target.saveFolder = slash == 0 ? "/" : savePath.substr(0, slash);
-  }
+  target.saveFolder = FolderPartOf(savePath);
   target.saveName = FileNameOf(savePath);
   target.folderName = WithoutExtension(target.saveName);
-  target.folder = target.saveFolder;
-  if (target.folder.back() != '/') target.folder += '/';
-  target.folder += target.folderName;
+  target.folder = JoinPath(target.saveFolder, target.folderName);
   return target;
 }
 

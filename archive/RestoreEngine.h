@@ -16,7 +16,7 @@ namespace kolvex {
 // folder holding the save name, and in it a new folder named after the save
 // name less its extension (data.old.aiof gives data.old, copy3. gives copy3).
 struct RestoreTarget {
-  std::string saveFolder;  // "/" at the root
+  std::string saveFolder;  // "/" or "C:\" at a root
   std::string saveName;
   std::string folderName;  // empty when the save name is only an extension
   std::string folder;      // the target folder; the save folder itself when folderName is empty

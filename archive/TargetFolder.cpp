@@ -1,54 +1,32 @@
 #include "archive/TargetFolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "core/Text.h"
 
 namespace kolvex {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int error) {
-  throw FileError(std::string(what) + " \"" + path + "\": " + std::strerror(error));
-}
-
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // Levels of folders held open below the target folder.
 constexpr std::size_t kHeldLevels = 32;
 
+// A name ("photos/raw") as the system writes a path, for a message.
+std::string LocalName(std::string_view name) {
+  std::string shown(name);
+  std::replace(shown.begin(), shown.end(), '/', PathSeparator);
+  return shown;
+}
+
 }  // namespace
 
-TargetFolder::TargetFolder(const std::string& path) : path_(path) {
-  root_ = ::open(path.c_str(), kFolderFlags);
-  if (root_ < 0) Fail(CannotOpenFolderText, path, errno);
+TargetFolder::TargetFolder(const std::string& path)
+    : path_(path), root_(Folder::Open(path, FolderUse::ReachNoFollow)) {
+  if (!root_.IsOpen()) ThrowFileError(CannotOpenFolderText, path, root_.Error());
 }
 
-TargetFolder::~TargetFolder() {
-  CloseDeep();
-  CloseFrom(0);
-  ::close(root_);
-}
-
-void TargetFolder::CloseFrom(std::size_t depth) {
-  while (held_.size() > depth) {
-    ::close(held_.back().fd);
-    held_.pop_back();
-  }
-}
-
-void TargetFolder::CloseDeep() {
-  if (deep_ >= 0) ::close(deep_);
-  deep_ = -1;
-  deepName_.clear();
-}
-
-int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
+const Folder& TargetFolder::FolderHolding(std::string_view name, std::string& last) {
   while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
   const std::size_t slash = name.rfind('/');
   if (slash == std::string_view::npos) {
@@ -57,17 +35,19 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
   }
   last = name.substr(slash + 1);
   const std::string_view parentName = name.substr(0, slash);
-  if (deep_ >= 0 && parentName == deepName_) return deep_;
-  CloseDeep();
-  int folder = root_;
-  bool ownFolder = false;  // a folder below the held levels, to be closed when passed
+  if (deep_.IsOpen() && parentName == deepName_) return deep_;
+  deep_ = Folder();
+  deepName_.clear();
+  // Below the held levels each folder is opened from the one before, which
+  // deep_ then lets go of; the last is the one kept.
+  const Folder* folder = &root_;
   std::size_t depth = 0;
   // The path reached, for an error: the parts up to `end`, empty ones left out.
   const auto reached = [&](std::size_t end) {
     std::string path = path_;
     for (std::size_t start = 0; start < end;) {
       std::size_t stop = std::min(parentName.find('/', start), end);
-      if (stop > start) path.append("/").append(parentName.substr(start, stop - start));
+      if (stop > start) path = JoinPath(path, parentName.substr(start, stop - start));
       start = stop + 1;
     }
     return path;
@@ -79,37 +59,36 @@ int TargetFolder::FolderHolding(std::string_view name, std::string& last) {
     start = end + 1;
     if (part.empty()) continue;
     if (depth < held_.size() && held_[depth].name == part) {
-      folder = held_[depth++].fd;
+      folder = &held_[depth++].folder;
       continue;
     }
     const bool held = depth < kHeldLevels;
-    if (held) CloseFrom(depth);
-    const int next = ::openat(folder, std::string(part).c_str(), kFolderFlags);
-    const int error = errno;
-    if (ownFolder) ::close(folder);
-    if (next < 0) Fail(CannotOpenFolderText, reached(end), error);
-    folder = next;
-    ownFolder = !held;
-    if (held) held_.push_back({std::string(part), next});
+    if (held) held_.resize(depth);
+    Folder next = folder->OpenIn(std::string(part), FolderUse::ReachNoFollow);
+    if (!next.IsOpen()) ThrowFileError(CannotOpenFolderText, reached(end), next.Error());
+    if (held) {
+      held_.push_back({std::string(part), std::move(next)});
+      folder = &held_.back().folder;
+    } else {
+      deep_ = std::move(next);
+      folder = &deep_;
+    }
     ++depth;
   }
-  if (ownFolder) {
-    deep_ = folder;
-    deepName_ = parentName;
-  }
-  return folder;
+  if (folder == &deep_) deepName_ = parentName;
+  return *folder;
 }
 
 void TargetFolder::MakeFolder(std::string_view name) {
-  const int folder = FolderHolding(name, last_);
-  if (::mkdirat(folder, last_.c_str(), 0777) != 0) {
-    Fail(CannotMakeFolderText, path_ + "/" + std::string(name), errno);
+  const Folder& folder = FolderHolding(name, last_);
+  if (const int error = folder.MakeFolder(last_); error != 0) {
+    ThrowFileError(CannotMakeFolderText, JoinPath(path_, LocalName(name)), error);
   }
 }
 
 File TargetFolder::CreateFile(std::string_view name) {
-  const int folder = FolderHolding(name, last_);
-  return File::CreateNewIn(folder, last_, path_ + "/" + std::string(name));
+  const Folder& folder = FolderHolding(name, last_);
+  return File::CreateNewIn(folder, last_, JoinPath(path_, LocalName(name)));
 }
 
 }  // namespace kolvex

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "core/File.h"
+#include "core/Folder.h"
 
 namespace kolvex {
 
 // The new folder a restore fills, held open: every folder and file below it is
 // made relative to it, one part of the path at a time, and never through a
 // link, which another process could plant in the folder while the restore runs.
+// On Windows the folders are held as handles too, opened without following a
+// link or a junction, and everything below is made relative to them.
 class TargetFolder {
  public:
   explicit TargetFolder(const std::string& path);
-  ~TargetFolder();
   TargetFolder(const TargetFolder&) = delete;
   TargetFolder& operator=(const TargetFolder&) = delete;
 
@@ -26,12 +28,10 @@ class TargetFolder {
 
  private:
   // The open folder that holds the last part of `name`, which goes to `last`.
-  int FolderHolding(std::string_view name, std::string& last);
-  void CloseFrom(std::size_t depth);
-  void CloseDeep();
+  const Folder& FolderHolding(std::string_view name, std::string& last);
 
   std::string path_;
-  int root_ = -1;
+  Folder root_;
   std::string last_;  // the last part of the name in hand
   // The folders on the way to the one written into last, held open: records
   // of one folder come together, and the next folder is mostly a neighbour,
@@ -39,12 +39,12 @@ class TargetFolder {
   // deep tree cannot use up the descriptors.
   struct Held {
     std::string name;
-    int fd;
+    Folder folder;
   };
   std::vector<Held> held_;
   // A folder below the held levels, written into last.
   std::string deepName_;
-  int deep_ = -1;
+  Folder deep_;
 };
 
 }  // namespace kolvex

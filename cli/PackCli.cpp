@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -10,16 +8,12 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
+#include "core/Folder.h"
+#include "core/Text.h"
 
 namespace kolvex::cli {
 
 namespace {
-
-// "photos/" names the folder photos: its records are named from "photos".
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 std::int64_t DataBytes(const EntryList& list) {
   std::int64_t total = 0;
@@ -36,11 +30,15 @@ class CliPack : public PackQuestions {
   std::vector<std::string> Items() override {
     std::vector<std::string> items;
     for (auto it = args_.names.begin() + 1; it != args_.names.end(); ++it) {
-      std::string item = WithoutTrailingSlashes(*it);
-      if (item == "/") throw Refusal("Корень файловой системы не упаковывается");
+      // "photos/" names the folder photos: its records are named from "photos".
+      std::string item = WithoutTrailingSeparators(*it);
+      // A root ("/", "C:\") has no name to store.
+      if (FileNameOf(item).empty()) {
+        throw Refusal("Корень файловой системы не упаковывается");
+      }
       if (!FileExists(item) && !FolderExists(item)) {
         // Something is there, after links: a FIFO, a device or a socket.
-        if (::access(item.c_str(), F_OK) == 0) throw Refusal(NotFileOrFolderText(item));
+        if (LookAt(item).kind == PathLook::Other) throw Refusal(NotFileOrFolderText(item));
         throw Refusal("Нет такого файла или папки: " + item);
       }
       items.push_back(item);

@@ -1,11 +1,10 @@
 #include "cli/TerminalProgress.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "cli/Console.h"
 #include "cli/Interrupt.h"
 
 namespace kolvex::cli {
@@ -38,7 +37,7 @@ std::string Duration(double seconds) {
 
 TerminalProgress::TerminalProgress(std::int64_t totalBytes, bool quiet)
     : total_(totalBytes),
-      visible_(!quiet && ::isatty(STDERR_FILENO) == 1),
+      visible_(!quiet && ErrorsGoToTerminal()),
       start_(std::chrono::steady_clock::now()),
       lastDraw_(start_) {}
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kolvex {
 
@@ -22,13 +24,23 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The system's reason for a failure, from its error code (errno on POSIX, the
+// last-error code on Windows), as the system words it in the user's language.
+std::string SystemReason(int error);
+// Throws the FileError `what` "path": reason.
+[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error);
+
 // Which file an open file is, whatever name it was opened by: two names of one
 // file (links) give the same identity, a file renamed over another a new one.
+// The device and inode numbers; on Windows the volume's serial number and the
+// file's index on it.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
+  auto operator<=>(const FileIdentity&) const = default;
 };
+
+class Folder;
 
 // A regular file after links. FIFOs, sockets and devices are not files here and
 // are never opened, so a command cannot hang on them.
@@ -50,15 +62,15 @@ class File {
   static File OpenRead(const std::string& path);
   // Opens `name` in the open folder `folder`, links followed as OpenRead does;
   // `path` names the file in errors.
-  static File OpenReadIn(int folder, const std::string& name, std::string path);
+  static File OpenReadIn(const Folder& folder, const std::string& name, std::string path);
   // Creates the file or empties an existing one.
   static File Create(const std::string& path);
   // Creates the file only when no file of that name exists, so that nothing a
-  // user made in the meantime is truncated; throws FileError with EEXIST otherwise.
+  // user made in the meantime is truncated; throws FileError otherwise.
   static File CreateNew(const std::string& path);
   // Creates `name` in the open folder `folder`, only when nothing of that name
   // is there and never through a link; `path` names the file in errors.
-  static File CreateNewIn(int folder, const std::string& name, const std::string& path);
+  static File CreateNewIn(const Folder& folder, const std::string& name, const std::string& path);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -86,19 +98,25 @@ class File {
   // Closes and reports a failure that only shows at close time.
   void Close();
 
-  int Descriptor() const { return fd_; }
+  // The system's own handle: a descriptor on POSIX, a HANDLE on Windows.
+  std::intptr_t Handle() const { return handle_; }
   const std::string& Path() const { return path_; }
 
+  // Throws FileError naming this file; `error` is a system error code.
   [[noreturn]] void Fail(const char* what, int error) const;
   // The file ended before the bytes its size promised: it changed meanwhile.
   [[noreturn]] void FailShort() const;
 
  private:
-  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  static File Open(const std::string& path, int flags);
-  static File OpenAt(int folder, const char* name, std::string path, int flags);
+  static constexpr std::intptr_t kNoHandle = -1;  // also Windows' INVALID_HANDLE_VALUE
 
-  int fd_ = -1;
+  // Takes a handle just opened, with what the look at it saw.
+  File(std::intptr_t handle, std::string path, std::int64_t size = 0, FileIdentity identity = {})
+      : handle_(handle), path_(std::move(path)), sizeAtOpen_(size), identityAtOpen_(identity) {}
+  // Closes the handle, without a word when that fails.
+  static void Release(std::intptr_t handle);
+
+  std::intptr_t handle_ = kNoHandle;
   std::string path_;
   std::int64_t sizeAtOpen_ = 0;
   FileIdentity identityAtOpen_;

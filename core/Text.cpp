@@ -42,9 +42,44 @@ std::string ReplaceCharFromEnd(std::string_view utf8, std::size_t nth, char repl
   return out;
 }
 
+std::size_t NameStart(std::string_view path) {
+  const std::size_t at = path.find_last_of(NameBreaks);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
 std::string FileNameOf(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return std::string(path.substr(NameStart(path)));
+}
+
+std::string FolderPartOf(std::string_view path) {
+  const std::size_t start = NameStart(path);
+  if (start == 0) return ".";
+  std::string_view folder = path.substr(0, start);
+  const bool separator = folder.back() != ':';
+  if (separator && start >= 2 && NameBreaks.find(folder[start - 2]) == std::string_view::npos) {
+    folder.remove_suffix(1);
+  }
+  return std::string(folder);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && NameBreaks.find(path.back()) == std::string_view::npos) {
+    path += PathSeparator;
+  }
+  path += name;
+  return path;
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+  const auto isSeparator = [](char c) {
+    return c != ':' && NameBreaks.find(c) != std::string::npos;
+  };
+  const auto isDrive = [](char c) { return c == ':' && NameBreaks.find(c) != std::string::npos; };
+  while (path.size() > 1 && isSeparator(path.back()) && !isDrive(path[path.size() - 2])) {
+    path.pop_back();
+  }
+  return path;
 }
 
 std::string ExtensionOf(std::string_view fileName) {

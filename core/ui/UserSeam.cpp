@@ -2,51 +2,21 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSettings>
 
-namespace {
+#include "core/ui/SystemFileDialog.h"
 
-// "Files.ptz1|*.ptz1" becomes Qt's "Files.ptz1 (*.ptz1)"; a description without
-// a pattern matches every file.
-QString QtFilter(const QString& filter) {
-  if (filter.isEmpty()) return {};
-  QStringList parts = filter.split('|');
-  QStringList filters;
-  for (qsizetype i = 0; i < parts.size(); i += 2) {
-    QString pattern = i + 1 < parts.size() ? parts[i + 1] : QStringLiteral("*");
-    filters << QStringLiteral("%1 (%2)").arg(parts[i], pattern.replace(';', ' '));
-  }
-  return filters.join(QStringLiteral(";;"));
-}
-
-// Qt's own dialog, without the overwrite question: the commands make their own
-// checks on the name that comes back. Not the desktop's dialog: those record the
-// chosen files and their own state in the user's home, which this program must
-// leave alone.
-bool Execute(QWidget* owner, FileDialog& dialog, QFileDialog::AcceptMode mode) {
-  QFileDialog box(owner);
-  box.setAcceptMode(mode);
-  box.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                  : QFileDialog::AnyFile);
-  box.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-  box.setNameFilter(QtFilter(dialog.filter));
-  if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-  dialog.fileName = box.selectedFiles().constFirst();
-  return true;
-}
-
-}  // namespace
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 bool DesktopSeam::ExecuteOpen(QWidget* owner, FileDialog& dialog) {
-  return Execute(owner, dialog, QFileDialog::AcceptOpen);
+  return ShowSystemFileDialog(owner, dialog, false);
 }
 
 bool DesktopSeam::ExecuteSave(QWidget* owner, FileDialog& dialog) {
-  return Execute(owner, dialog, QFileDialog::AcceptSave);
+  return ShowSystemFileDialog(owner, dialog, true);
 }
 
 int DesktopSeam::RunDialog(QDialog& dialog) {
@@ -61,16 +31,26 @@ void DesktopSeam::ShowError(QWidget* owner, const QString& text) {
   QMessageBox::critical(owner, QStringLiteral("Kolvex"), text);
 }
 
+void DesktopSeam::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
+
+#ifdef _WIN32
+
+DesktopSeam::DesktopSeam() = default;
+
+// The thread's key state, as the system keeps it from the key messages this
+// thread has taken in: it follows Ctrl also while the system's file dialog has
+// the keyboard, whose keys never reach Qt, so a Ctrl let go there is not taken
+// for one still held when the copy starts. Key events would miss that.
+bool DesktopSeam::CtrlDown() {
+  return GetKeyState(VK_CONTROL) < 0;  // the high bit: down; either Ctrl key
+}
+
+#else
+
 DesktopSeam::DesktopSeam() {
   QCoreApplication::instance()->installEventFilter(this);
-  // Qt's file dialog keeps its history, last folder and view in the user's
-  // settings (~/.config/QtProject.conf) when it closes, and reads them back the
-  // next time. This program keeps no settings: the user's settings of this
-  // process lie where no file or folder can ever be made, so nothing is written
-  // and nothing from earlier runs is read.
-  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-  }
 }
 
 bool DesktopSeam::CtrlDown() {
@@ -105,6 +85,4 @@ bool DesktopSeam::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void DesktopSeam::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
-}
+#endif

@@ -36,8 +36,9 @@ class UserSeam {
   virtual void OpenUrl(const QUrl& url) = 0;
 };
 
-// The real desktop: Qt's dialogs and message boxes, and the Ctrl state as the
-// key events this program's windows received tell it, read without waiting.
+// The real desktop: the system's file dialogs, Qt's message boxes, and the Ctrl
+// state read without waiting: on Windows the thread's key state, elsewhere as
+// the key events this program's windows received tell it.
 class DesktopSeam : public QObject, public UserSeam {
  public:
   DesktopSeam();
@@ -49,9 +50,11 @@ class DesktopSeam : public QObject, public UserSeam {
   bool CtrlDown() override;
   void OpenUrl(const QUrl& url) override;
 
+#ifndef _WIN32
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool ctrlHeld_ = false;
+#endif
 };

@@ -1,138 +1,24 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/capability.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "archive/PackEngine.h"
+#include "cli/RunCli.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
 
 namespace {
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  std::string cwd;
-  // Starts the program with a Ctrl+C already waiting, held back until it listens.
-  bool pendingInterrupt = false;
-  // Runs it bound by file permissions, as a user is, though the tests run as root.
-  bool obeyPermissions = false;
-};
-
-// What the program meets besides its arguments.
-struct Surroundings {
-  // The kernel answers every copy_file_range with this error, as under a
-  // sandbox's filter that does not know the call; 0 leaves the call alone.
-  int refuseKernelCopy = 0;
-  // A file-size limit in bytes, as `ulimit -f` sets it; 0 for none.
-  rlim_t fileSizeLimit = 0;
-  // The language the system's reasons come in (LANGUAGE); English when empty.
-  std::string language;
-};
-
-#if defined(__x86_64__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
-#endif
-
-// Installs a seccomp filter that answers copy_file_range with `error`.
-void RefuseKernelCopy(int error) {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_copy_file_range, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K,
-               SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-    ::_exit(126);
-  }
-}
-
-// The child's surroundings before it becomes the program: one locale on every
-// machine, SIGXFSZ as a shell leaves it, and the faults asked for.
-void PrepareChild(const Surroundings& surroundings) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  if (surroundings.language.empty()) {
-    ::unsetenv("LANGUAGE");
-  } else {
-    ::setenv("LANGUAGE", surroundings.language.c_str(), 1);
-  }
-  ::signal(SIGXFSZ, SIG_DFL);
-  if (surroundings.fileSizeLimit > 0) {
-    rlimit limit{surroundings.fileSizeLimit, surroundings.fileSizeLimit};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
-}
-
-// Runs the built kolvex-cli with its output caught in files.
-CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {},
-              const Surroundings& surroundings = {}) {
-  TempDir io;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
-    int out = ::open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (options.obeyPermissions) {
-      ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
-      ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH);
-    }
-    PrepareChild(surroundings);
-    if (options.pendingInterrupt) {
-      sigset_t mask;
-      sigemptyset(&mask);
-      sigaddset(&mask, SIGINT);
-      ::sigprocmask(SIG_BLOCK, &mask, nullptr);
-      ::raise(SIGINT);
-    }
-    std::vector<char*> argv{const_cast<char*>(KOLVEX_CLI)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KOLVEX_CLI, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(io / "out"),
-          ReadFile(io / "err")};
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -212,11 +98,13 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
   CliRun list_run = RunCli({"list", dir / "cli.aiof"});
   EXPECT_EQ(list_run.exitCode, 0);
   EXPECT_TRUE(Contains(list_run.out, "tree/Ёлка.txt"));
-  // One line per record, whatever a name holds.
+#ifndef _WIN32
+  // One line per record, whatever a name holds (a Windows name holds no line break).
   WriteFile(dir / "line\nbreak", "x");
   ASSERT_EQ(RunCli({"pack", dir / "odd.aiof", dir / "line\nbreak"}).exitCode, 0);
   CliRun odd = RunCli({"list", dir / "odd.aiof"});
   EXPECT_TRUE(Contains(odd.out, "line?break\n")) << odd.out;
+#endif
 
   ASSERT_EQ(RunCli({"restore", dir / "cli.aiof", dir / "back"}).exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "back/film.avi"), bytes);
@@ -227,14 +115,20 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
 
 TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
   WriteFile(dir / "small", PatternBytes(99));
-  WriteFile(dir / "odd.a:b", PatternBytes(500));
   WriteFile(Part("taken", 2), "x");
   WriteFile(dir / "file😀.txt", "smile");
   kolvex::MakeFolder(dir / "a");
   kolvex::MakeFolder(dir / "b");
   WriteFile(dir / "a/notes.txt", "first");
   WriteFile(dir / "b/notes.txt", "second");
-  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+#ifdef _WIN32
+  const std::string special = "NUL";  // a device
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+  const std::string special = dir / "pipe";
+  ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+#endif
   WriteFile(dir / "twice.aiof", FileRecord("f", "first") + FileRecord("f", "second"));
   ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
   ASSERT_EQ(RunCli({"split", source, dir / "other", "--parts", "3"}).exitCode, 0);
@@ -246,11 +140,8 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
     int exitCode;
     std::string says;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{"split", dir / "small", dir / "s", "--parts", "3"}, 1, "В файле мало байт"},
-      {{"split", dir / "odd.a:b", dir / "s", "--parts", "3"},
-       1,
-       "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки"},
       {{"split", source, dir / "taken", "--parts", "3"},
        1,
        "Файл с таким именем уже существует.\r\n" + Part("taken", 2)},
@@ -277,8 +168,8 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
       {{"pack", dir / "b.aiof", dir / "a/notes.txt", dir / "b/notes.txt"},
        1,
        "«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"},
-      {{"pack", dir / "b.aiof", dir / "pipe"}, 1, "«" + dir / "pipe" + "» — не файл и не папка"},
-      {{"pack", dir / "b.aiof", "/dev/null"}, 1, "«/dev/null» — не файл и не папка"},
+      {{"pack", dir / "b.aiof", special}, 1, "«" + special + "» — не файл и не папка"},
+      {{"pack", dir / "b.aiof", source, root}, 1, "Корень файловой системы не упаковывается"},
       {{"restore", dir / "twice.aiof", dir / "twice"}, 1, "файл «f» уже был в архиве"},
       {{"list", dir / "twice.aiof"}, 1, "файл «f» уже был в архиве"},
       {{"restore", dir / "a.aiof", dir.Path()}, 1, "Папка с этим именем уже существует"},
@@ -286,6 +177,13 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
       {{"frobnicate"}, 2, "Неизвестная команда"},
       {{"pack", "--bogus"}, 2, "Неизвестный параметр"},
   };
+#ifndef _WIN32
+  // On Windows a ":" ends the folder part of a path: there it is no name's own.
+  WriteFile(dir / "odd.a:b", PatternBytes(500));
+  cases.push_back({{"split", dir / "odd.a:b", dir / "s", "--parts", "3"},
+                   1,
+                   "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.says);
     CliRun run = RunCli(c.args);
@@ -315,6 +213,9 @@ TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
 }
 
 TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX permissions, dropped capabilities and RLIMIT_FSIZE";
+#else
   kolvex::MakeFolder(dir / "D");
   kolvex::MakeFolder(dir / "D/locked");
   WriteFile(dir / "locked.txt", "secret");
@@ -339,9 +240,13 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_TRUE(Contains(full.err, dir / "full.aiof")) << full.err;
   EXPECT_EQ(ReadFile(dir / "full.aiof"), FileRecord("film.avi", bytes).substr(0, 100000));
+#endif
 }
 
 TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+#else
   kolvex::MakeFolder(dir / "many");
   for (int i = 0; i < 50; ++i) WriteFile(dir / ("many/f" + std::to_string(i)), "small");
   CliRun run = RunCli({"pack", dir / "many.aiof", dir / "many", "--quiet"},
@@ -350,9 +255,13 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
   // No file of one block looks at the stop, yet the pack stopped, between records.
   EXPECT_LT(ReadFile(dir / "many.aiof").size(), 50u * 23);
   EXPECT_EQ(RunCli({"list", dir / "many.aiof"}).exitCode, 0);
+#endif
 }
 
 TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+#else
   std::string big = PatternBytes(4 * 100 * kolvex::BlockSize, 3);
   WriteFile(source, big);
   CliRun run = RunCli({"split", source, dir / "big", "--parts", "4", "--quiet"},
@@ -365,6 +274,7 @@ TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
   EXPECT_EQ(data % kolvex::BlockSize, 0);
   EXPECT_EQ(part1.substr(kolvex::PartHeaderSize), big.substr(0, static_cast<std::size_t>(data)));
   EXPECT_FALSE(Exists(Part("big", 2)));
+#endif
 }
 
 TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
@@ -380,6 +290,9 @@ TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
 }
 
 TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no kernel copy between files; the buffer always copies";
+#else
   std::string tree = dir / "tree";
   kolvex::MakeFolder(tree);
   WriteFile(tree + "/a.bin", PatternBytes(kolvex::BlockSize * 3 + 5, 2));
@@ -402,12 +315,16 @@ TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
     EXPECT_EQ(ReadFile(out / "back/film.avi"), bytes);
     EXPECT_EQ(ReadFile(out / "back/tree/a.bin"), PatternBytes(kolvex::BlockSize * 3 + 5, 2));
   }
+#endif
 }
 
 TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs RLIMIT_FSIZE";
+#else
   ASSERT_EQ(RunCli({"split", source, dir / "set", "--cut", "1000"}).exitCode, 0);
   const std::string part2 = ReadFile(Part("set", 2));
-  const rlim_t limit = 100000;
+  const std::uint64_t limit = 100000;
   struct Case {
     bool split;
     int refuseKernelCopy;  // the kernel's copy, or the buffer's short write
@@ -430,6 +347,7 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
     const std::string whole = c.split ? part2 : bytes;
     EXPECT_EQ(ReadFile(written), whole.substr(0, limit));
   }
+#endif
 }
 
 TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {

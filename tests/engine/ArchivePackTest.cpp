@@ -15,10 +15,14 @@
 #include "archive/PackEngine.h"
 #include "archive/RestoreEngine.h"
 #include "support/ArchiveRecords.h"
+#include "support/TempDir.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "support/FileSizeLimit.h"
 #include "support/ObeyPermissions.h"
-#include "support/TempDir.h"
 #include "support/WriteFault.h"
+#endif
 
 using kolvex::BlockSize;
 using kolvex::EntryKind;
@@ -28,9 +32,11 @@ namespace {
 // A listing order fixed per folder, as a test needs it; folders it does not name list nothing.
 kolvex::FolderLister FixedOrder(const std::string& root,
                                 std::map<std::string, std::vector<std::string>> order) {
-  return [root, order](int, const std::string& folder) {
+  return [root, order](const kolvex::Folder&, const std::string& folder) {
     kolvex::FolderListing listing;
-    auto it = order.find(folder.substr(root.size() + 1));
+    std::string key = folder.substr(root.size() + 1);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    auto it = order.find(key);
     if (it != order.end()) {
       for (const std::string& name : it->second) listing.names.push_back({name});
     }
@@ -38,8 +44,8 @@ kolvex::FolderLister FixedOrder(const std::string& root,
   };
 }
 
-kolvex::FolderListing SortedListing(int fd, const std::string& folder) {
-  kolvex::FolderListing listing = kolvex::ListFolder(fd, folder);
+kolvex::FolderListing SortedListing(const kolvex::Folder& open, const std::string& folder) {
+  kolvex::FolderListing listing = kolvex::ListFolder(open, folder);
   std::sort(listing.names.begin(), listing.names.end());
   return listing;
 }
@@ -189,6 +195,9 @@ TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
 }
 
 TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows, and it has no FIFOs";
+#else
   TempDir dir;
   std::filesystem::create_directories(dir / "L/sub");
   std::filesystem::create_directories(dir / "outside");
@@ -208,6 +217,7 @@ TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
   kolvex::CopyBuffer buffer;
   EXPECT_FALSE(kolvex::WriteArchive(list, dir / "l.aiof", gauge, buffer));
   EXPECT_NE(ReadFile(dir / "l.aiof").find("L\\tofilef"), std::string::npos);
+#endif
 }
 
 // Builds the entry list and expects a refusal that holds every text in `says`.
@@ -224,11 +234,33 @@ void ExpectRefusal(const std::vector<std::string>& items, const kolvex::FolderLi
 TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
   TempDir dir;
   std::filesystem::create_directories(dir / "tree/deep");
-  WriteFile(dir / "tree/deep/a\\b.txt", "");
-  std::filesystem::create_directories(dir / "C:stuff");
   std::filesystem::create_directories(dir / "emoji");
   WriteFile(dir / "emoji/file😀.txt", "smile");
   WriteFile(dir / "emoji/file❤.txt", "heart");
+  WriteFile(dir / "ok.txt", "");
+  struct Case {
+    std::string item;
+    kolvex::FolderLister lister;
+    std::vector<std::string> says;  // the path the refusal names, and what is wrong in it
+  };
+  std::vector<Case> cases = {
+      {dir / "tree",
+       [](const kolvex::Folder&, const std::string&) {
+         return kolvex::FolderListing{{{std::string(300, 'x')}}};
+       },
+       {"«" + dir / "tree/" + std::string(300, 'x') + "»"}},
+      {dir / "emoji", SortedListing, {"«" + dir / "emoji/file❤.txt" + "»", "«❤» (U+2764)"}},
+      {dir / "emoji/file😀.txt",
+       SortedListing,
+       {"«" + dir / "emoji/file😀.txt" + "»", "«😀» (U+1F600)"}},
+  };
+#ifdef _WIN32
+  // A drive's root has no name; "\", ":" and bytes that are no UTF-8 cannot be
+  // in a Windows name at all.
+  cases.push_back({"C:\\", SortedListing, {"«C:\\»"}});
+#else
+  WriteFile(dir / "tree/deep/a\\b.txt", "");
+  std::filesystem::create_directories(dir / "C:stuff");
   // An overlong "\\" that a lax decoder turns into sub\f.txt, beside the real one.
   std::filesystem::create_directories(dir / "bytes/sub");
   WriteFile(dir / "bytes/sub/f.txt", "real");
@@ -236,27 +268,14 @@ TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
                 "bytes/sub\xC1\x9C"
                 "f.txt",
             "shadow");
-  WriteFile(dir / "ok.txt", "");
-  struct Case {
-    std::string item;
-    kolvex::FolderLister lister;
-    std::vector<std::string> says;  // the path the refusal names, and what is wrong in it
-  };
-  const Case cases[] = {
-      {dir / "tree", SortedListing, {"«" + dir / "tree/deep/a\\b.txt" + "»", "«\\»"}},
-      {dir / "C:stuff", SortedListing, {"«" + dir / "C:stuff" + "»"}},
-      {"/", SortedListing, {"«/»"}},
-      {dir / "tree",
-       [](int, const std::string&) { return kolvex::FolderListing{{{std::string(300, 'x')}}}; },
-       {"«" + dir / "tree/" + std::string(300, 'x') + "»"}},
-      {dir / "emoji", SortedListing, {"«" + dir / "emoji/file❤.txt" + "»", "«❤» (U+2764)"}},
-      {dir / "emoji/file😀.txt",
-       SortedListing,
-       {"«" + dir / "emoji/file😀.txt" + "»", "«😀» (U+1F600)"}},
-      {dir / "bytes",
-       SortedListing,
-       {"«" + dir / "bytes/sub\\xC1\\x9Cf.txt" + "»", "байты \\xC1\\x9C,"}},
-  };
+  cases.insert(cases.end(),
+               {{dir / "tree", SortedListing, {"«" + dir / "tree/deep/a\\b.txt" + "»", "«\\»"}},
+                {dir / "C:stuff", SortedListing, {"«" + dir / "C:stuff" + "»"}},
+                {"/", SortedListing, {"«/»"}},
+                {dir / "bytes",
+                 SortedListing,
+                 {"«" + dir / "bytes/sub\\xC1\\x9Cf.txt" + "»", "байты \\xC1\\x9C,"}}});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says[0]);
     ExpectRefusal({c.item, dir / "ok.txt"}, c.lister, c.says);
@@ -296,25 +315,39 @@ TEST(ArchivePack, AFolderThatCannotBeListedRefusesWithTheSystemsReason) {
   std::filesystem::create_directories(dir / "D/locked");
   WriteFile(dir / "D/locked/secret", "s");
   // Removed after its parent listed it, before its own turn came.
-  auto removing = [&](int fd, const std::string& folder) {
+  auto removing = [&](const kolvex::Folder& open, const std::string& folder) {
     if (folder == dir / "D/locked") std::filesystem::remove(dir / "D/gone");
-    return SortedListing(fd, folder);
+    return SortedListing(open, folder);
   };
-  ExpectRefusal({dir / "D"}, removing, {"«" + dir / "D/gone" + "»", std::strerror(ENOENT)});
+#ifdef _WIN32
+  const std::string missing = kolvex::SystemReason(ERROR_FILE_NOT_FOUND);
+#else
+  const std::string missing = std::strerror(ENOENT);
+#endif
+  ExpectRefusal({dir / "D"}, removing, {"«" + dir / "D/gone" + "»", missing});
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a folder is made unreadable through POSIX permissions";
+#else
   std::filesystem::create_directories(dir / "D/gone");
   ::chmod((dir / "D/locked").c_str(), 0);
   ObeyPermissions asAUser;
   ExpectRefusal({dir / "D"}, SortedListing, {"«" + dir / "D/locked" + "»", std::strerror(EACCES)});
+#endif
 }
 
 TEST(ArchivePack, AnItemThatIsNeitherFileNorFolderRefuses) {
   TempDir dir;
-  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   WriteFile(dir / "ok.txt", "");
+#ifdef _WIN32
+  // A device's name, which the system reads as the device's own path.
+  ExpectRefusal({dir / "ok.txt", "NUL"}, SortedListing, {"NUL»", "не файл и не папка"});
+#else
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   ExpectRefusal({dir / "ok.txt", dir / "pipe"}, SortedListing,
                 {"«" + dir / "pipe" + "»", "не файл и не папка"});
   ExpectRefusal({"/dev/null"}, SortedListing, {"«/dev/null»", "не файл и не папка"});
+#endif
 }
 
 TEST(ArchivePack, ACtrlStopEndsTheArchiveInsideTheFileInHand) {
@@ -342,13 +375,17 @@ TEST(ArchivePack, AFileThatShrinksOrAWriteThatFailsIsAnError) {
   const std::string big = dir / "big";
   WriteFile(big, PatternBytes(100 * BlockSize));
   ScriptedGauge shrinking;
-  shrinking.action = [&] { ::truncate(big.c_str(), BlockSize); };
+  shrinking.action = [&] { std::filesystem::resize_file(big, BlockSize); };
   EXPECT_THROW(Pack({big}, dir / "a.aiof", shrinking), kolvex::FileError);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a failed write is brought about by RLIMIT_FSIZE";
+#else
   WriteFile(big, PatternBytes(100 * BlockSize));
   FileSizeLimit limit(10 * BlockSize);
   kolvex::SilentGauge gauge;
   EXPECT_THROW(Pack({big}, dir / "b.aiof", gauge), kolvex::FileError);
+#endif
 }
 
 TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {
@@ -373,6 +410,9 @@ TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {
 }
 
 TEST(ArchivePack, AShortWriteThenAnErrorLeavesABeginningOfTheWholeArchive) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the write fault is injected by wrapping the Linux write call";
+#else
   TempDir dir;
   std::filesystem::create_directories(dir / "T");
   // Small files are gathered and written in large pieces; the fault comes in
@@ -393,6 +433,7 @@ TEST(ArchivePack, AShortWriteThenAnErrorLeavesABeginningOfTheWholeArchive) {
   const std::string cut = ReadFile(dir / "cut.aiof");
   EXPECT_EQ(cut.size(), 300001u);
   EXPECT_EQ(cut, whole.substr(0, cut.size()));
+#endif
 }
 
 TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {

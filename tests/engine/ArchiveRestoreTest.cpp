@@ -11,6 +11,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/RestoreEngine.h"
+#include "core/Text.h"
 #include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
 
@@ -176,6 +177,9 @@ TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
 }
 
 TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
   // Another process plants a link in the new folder while a large file is
   // copied; the records after it must not write through the link.
   const std::string big = FileRecord("d\\big", PatternBytes(3 * BlockSize));
@@ -215,6 +219,7 @@ TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {
     }
     EXPECT_EQ(TreeOf(dir / "outside"), (Tree{{"f", "keep"}}));
   }
+#endif
 }
 
 TEST(ArchiveRestore, CtrlStopsAfterTheFileInHand) {
@@ -288,10 +293,15 @@ TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {
         Case{"/y/copy2", "/y", "copy2", "/y/copy2"}, Case{"/y/copy3.", "/y", "copy3", "/y/copy3"},
         Case{"/y/.aiof", "/y", "", "/y/"}, Case{"/backup.aiof", "/", "backup", "/backup"},
         Case{"/.aiof", "/", "", "/"}}) {
+    // Written with the system's own separator.
+    const auto local = [](std::string path) {
+      std::replace(path.begin(), path.end(), '/', kolvex::PathSeparator);
+      return path;
+    };
     SCOPED_TRACE(c.savePath);
-    kolvex::RestoreTarget target = kolvex::RestoreTargetFor(c.savePath);
-    EXPECT_EQ(target.saveFolder, c.saveFolder);
+    kolvex::RestoreTarget target = kolvex::RestoreTargetFor(local(c.savePath));
+    EXPECT_EQ(target.saveFolder, local(c.saveFolder));
     EXPECT_EQ(target.folderName, c.folderName);
-    EXPECT_EQ(target.folder, c.folder);
+    EXPECT_EQ(target.folder, local(c.folder));
   }
 }

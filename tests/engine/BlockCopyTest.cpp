@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/BlockCopy.h"
+#include "support/TempDir.h"
+#ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #include "support/KernelCopyFault.h"
-#include "support/TempDir.h"
+#endif
 
 using kolvex::BlockSize;
 
@@ -49,6 +51,7 @@ CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
   return r;
 }
 
+#ifndef _WIN32
 // Copies `count` bytes between two open files; returns the error's text, empty
 // when the copy went through.
 std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t count,
@@ -64,6 +67,7 @@ std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t c
   }
   return {};
 }
+#endif
 
 }  // namespace
 
@@ -124,6 +128,9 @@ TEST(BlockCopy, ASourceThatEndsEarlyIsAnError) {
 }
 
 TEST(BlockCopy, AFailedWriteIsAnError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a failed write is brought about by RLIMIT_FSIZE";
+#else
   TempDir dir;
   WriteFile(dir / "src", PatternBytes(3 * BlockSize));
   FileSizeLimit limit(BlockSize);
@@ -133,9 +140,13 @@ TEST(BlockCopy, AFailedWriteIsAnError) {
     std::string error = CopyError(source, target, 3 * BlockSize, kernelCopy);
     EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
   }
+#endif
 }
 
 TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no kernel copy between files; the buffer always copies";
+#else
   TempDir dir;
   const std::int64_t count = 3 * BlockSize + 7;
   WriteFile(dir / "src", PatternBytes(count));
@@ -156,9 +167,13 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
     EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
     EXPECT_EQ(fault.Refusals(), 1);
   }
+#endif
 }
 
 TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no kernel copy between files; the buffer always copies";
+#else
   TempDir dir;
   const std::string src = dir / "src";
   const std::string dst = dir / "dst";
@@ -186,10 +201,11 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     KernelCopyFault fault(c.error, BlockSize);
     auto source = kolvex::File::OpenRead(src);
     auto target = kolvex::File::Create(dst);
-    if (c.sourceUnreadable) fault.MakeUnreadable(source.Descriptor());
+    if (c.sourceUnreadable) fault.MakeUnreadable(static_cast<int>(source.Handle()));
     EXPECT_EQ(CopyError(source, target, 4 * BlockSize), c.says);
     EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));
   }
+#endif
 }
 
 TEST(ScaleGauge, CountsBytesUpToTheLimitAndBlocksAbove) {

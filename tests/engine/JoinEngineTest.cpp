@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -160,7 +160,7 @@ TEST(JoinParts, APartThatShrinksWhileCopiedIsAnError) {
   WritePart(dir / "p1", kTag, "a.txt", 1, 1, PatternBytes(200 * BlockSize));
   RecordingGauge gauge;
   gauge.onLook = [&] {
-    EXPECT_EQ(::truncate((dir / "p1").c_str(), 50 * BlockSize), 0);
+    std::filesystem::resize_file(dir / "p1", 50 * BlockSize);
     return false;
   };
   EXPECT_THROW(Join({dir / "p1"}, dir / "out", gauge), kolvex::FileError);

@@ -42,6 +42,14 @@ class ScriptedPack : public kolvex::PackQuestions {
 
 // Each way out in the order the flow meets them, without a window: what was
 // asked before it, how it ends, and whether an archive was written.
+#ifdef _WIN32
+const std::string kRoot = "";          // the temporary folder's drive, whichever
+const std::string kUncarried = "a😀b";  // a "\" cannot be in a name there
+#else
+const std::string kRoot = "/";
+const std::string kUncarried = "a\\b";
+#endif
+
 TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
   using Asked = std::vector<std::string>;
   const Asked upToArchive = {"items", "archive"};
@@ -71,13 +79,13 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        false, Outcome::Refused, kolvex::ArchiveExistsText, upToArchive, false},
       {"a name taken, on the command line",
        [](const TempDir& dir, ScriptedPack&) { WriteFile(dir / "a.aiof", "keep"); }, true,
-       Outcome::Refused, std::string(kolvex::ArchiveExistsText) + "\n/", upToArchive, false},
+       Outcome::Refused, std::string(kolvex::ArchiveExistsText) + "\n" + kRoot, upToArchive, false},
       {"a name the archive cannot carry",
        [](const TempDir& dir, ScriptedPack& q) {
-         WriteFile(dir / "a\\b", "");
-         q.items = {dir / "a\\b"};
+         WriteFile(dir / kUncarried, "");
+         q.items = {dir / kUncarried};
        },
-       false, Outcome::Refused, "a\\b", upToArchive, false},
+       false, Outcome::Refused, kUncarried, upToArchive, false},
       {"sound items",
        [](const TempDir&, ScriptedPack&) {},
        false,

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -131,6 +130,12 @@ TEST(PartChecks, OnlySizesOfAFinishedSplitFit) {
   }
 }
 
+#ifdef _WIN32
+const char* const kBadExtension = "a.a\tb";  // a ":" would end the folder part there
+#else
+const char* const kBadExtension = "a.a:b";
+#endif
+
 TEST(PartChecks, JudgesEachPartInItsPlaceThenTheSizes) {
   // A set of four parts of 1000 bytes each, changed as each case says.
   struct Case {
@@ -165,10 +170,12 @@ TEST(PartChecks, JudgesEachPartInItsPlaceThenTheSizes) {
       {"part 4 with no header", [](const auto& p, auto&) { WriteFile(p[3], "short"); },
        PartFault::NoHeader, 4},
       {"part 3 with a damaged extension",
-       [](const auto& p, auto&) { WritePart(p[2], kTag, "a.a:b", 4, 3, PatternBytes(1000, 3)); },
+       [](const auto& p, auto&) {
+         WritePart(p[2], kTag, kBadExtension, 4, 3, PatternBytes(1000, 3));
+       },
        PartFault::BadExtension, 3},
       {"part 4 cut short by a stopped split",
-       [](const auto& p, auto&) { ASSERT_EQ(::truncate(p[3].c_str(), 14 + 500), 0); },
+       [](const auto& p, auto&) { std::filesystem::resize_file(p[3], 14 + 500); },
        PartFault::Incomplete, 0},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreFlow.h"
+#include "core/Text.h"
 #include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,7 @@ class ScriptedRestore : public kolvex::RestoreQuestions {
 // Each way out in the order the flow meets them, without a window: what was
 // asked before it, how it ends, and whether the new folder was made.
 TEST(RestoreFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
+  const char sep = kolvex::PathSeparator;
   const std::vector<std::string> upToFolder = {"archive", "folder"};
   struct Case {
     const char* what;
@@ -90,7 +92,7 @@ TEST(RestoreFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        true, Outcome::Refused, kolvex::FolderExistsText, upToFolder, true},
       {"a folder that cannot be made",
        [](const TempDir& dir, ScriptedRestore& q) { q.folder = dir / "no/out"; }, false,
-       Outcome::Failed, "/no/out", upToFolder, false},
+       Outcome::Failed, std::string() + sep + "no" + sep + "out", upToFolder, false},
       {"a damaged archive",
        [](const TempDir& dir, ScriptedRestore&) {
          WriteFile(dir / "a.aiof", FileRecord("x.txt", "x") + "short");

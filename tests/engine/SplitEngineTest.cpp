@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -112,14 +111,19 @@ TEST(SplitEngine, CheckPartNamesNamesTheFirstTakenPartOfThePlan) {
 TEST(SplitEngine, ANameTakenByAFolderOrALinkIsTakenAndNeverWrittenThrough) {
   TempDir dir;
   const std::string base = dir / "film";
-  for (auto take : {+[](const std::string& p) { std::filesystem::create_directory(p); },
-                    +[](const std::string& p) { std::filesystem::create_symlink("nowhere", p); }}) {
-    take(dir / "film2.ptz1");
+  const auto expectTaken = [&] {
     auto refusal = kolvex::CheckPartNames(base, 3);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
     std::filesystem::remove(dir / "film2.ptz1");
-  }
+  };
+  std::filesystem::create_directory(dir / "film2.ptz1");
+  expectTaken();
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+  std::filesystem::create_symlink("nowhere", dir / "film2.ptz1");
+  expectTaken();
   // A link that appears after the check is not followed either.
   WriteFile(dir / "src", PatternBytes(300));
   auto prepared = kolvex::PrepareSplit(dir / "src", dir / "late");
@@ -130,6 +134,7 @@ TEST(SplitEngine, ANameTakenByAFolderOrALinkIsTakenAndNeverWrittenThrough) {
                                   kolvex::MakeEqualPlan(300, 3), gauge, buffer),
                kolvex::FileError);
   EXPECT_FALSE(Exists(dir / "elsewhere"));
+#endif
 }
 
 TEST(SplitEngine, OnlyPlansThatWriteEveryPartAreExecutable) {
@@ -205,9 +210,9 @@ TEST(SplitEngine, ASourceThatChangedAfterItWasMeasuredIsAnError) {
     const char* says;
   };
   const Case cases[] = {
-      {"shrunk", [](const TempDir& d) { ASSERT_EQ(::truncate((d / "src").c_str(), 3000), 0); },
+      {"shrunk", [](const TempDir& d) { std::filesystem::resize_file(d / "src", 3000); },
        "его размер уже не 4000 байт"},
-      {"grown", [](const TempDir& d) { ASSERT_EQ(::truncate((d / "src").c_str(), 5000), 0); },
+      {"grown", [](const TempDir& d) { std::filesystem::resize_file(d / "src", 5000); },
        "его размер уже не 4000 байт"},
       {"replaced by another file of its size",
        [](const TempDir& d) {
@@ -235,7 +240,12 @@ TEST(SplitEngine, ASourceThatChangedAfterItWasMeasuredIsAnError) {
 }
 
 TEST(SplitEngine, RefusesASourceWhoseExtensionTheJoinWouldTakeForDamage) {
+#ifdef _WIN32
+  // A ":" or "\\" ends a name there, and control characters cannot be in one.
+  for (const char* name : {"a.\x7F"}) {
+#else
   for (const char* name : {"a.b:c", "a.x\\y", "a.x\ty", "a.\x7F"}) {
+#endif
     SCOPED_TRACE(name);
     TempDir dir;
     WriteFile(dir / name, PatternBytes(500));

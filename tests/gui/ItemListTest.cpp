@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "archive/ui/DroppedItems.h"
@@ -17,8 +21,9 @@
 
 namespace {
 
+// A path as the list shows it: with the system's own separators.
 QString Q(const std::string& path) {
-  return QString::fromStdString(path);
+  return QDir::toNativeSeparators(QString::fromStdString(path));
 }
 
 // The main window with its item list open.
@@ -55,7 +60,7 @@ TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
 TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
   TempDir dir;
   std::filesystem::create_directories(dir / "docs");
-  std::filesystem::create_directories(dir / "Фото/2013");
+  std::filesystem::create_directories(NativePath(dir / "Фото/2013"));
   for (const char* name : {"report.final.doc", "Makefile", ".profile"})
     WriteFile(dir / ("docs/" + std::string(name)), "");
   struct Case {
@@ -90,10 +95,16 @@ TEST(ItemList, ADropOnAnyPartOfTheWindowReachesTheList) {
 TEST(ItemList, DropsOfNothingListableChangeNothing) {
   TempDir dir;
   WriteFile(dir / "a.txt", "");
+  // A root has no name to give the archive.
+  std::vector<std::string> paths = {std::filesystem::path(dir.Path()).root_path().string(),
+                                    dir / "gone"};
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  paths.push_back(dir / "pipe");
+#endif
   ItemListWindow w;
   DropPaths(&w.form, {dir / "a.txt"});
-  for (const std::string& path : {std::string("/"), dir / "gone", dir / "pipe"}) {
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     DropPaths(&w.form, {path, dir / "a.txt"});
     EXPECT_EQ(w.Text(), Q(dir / "a.txt"));

@@ -99,12 +99,15 @@ TEST(JoinCommand, OffersTheBaseNameAndAppendsTheStoredExtension) {
     QString offered;
     std::string output;  // after the save name "report"
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"report2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "report", "report.txt"},
       {"отчёт2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "отчёт", "report.txt"},
       {"a2.ptz1", {'t', 'x', 't', 0, 0, 0, 0}, "a", "report.txt"},
-      {"2.ptz1", {0, 0, 0, 0, 0, 0, 0}, "", "report."},
   };
+#ifndef _WIN32
+  // Windows makes its own of a name that ends in a dot (Wine drops the dot).
+  cases.push_back({"2.ptz1", {0, 0, 0, 0, 0, 0, 0}, "", "report."});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partName);
     TempDir folder;
@@ -355,7 +358,8 @@ TEST(JoinCommand, AnOutputThatCannotBeCreatedIsReportedAsAnError) {
   window.seam.Answer(dir / "no-such-folder/q");
   window.Join();
   ASSERT_EQ(window.seam.errors.size(), 1);
-  EXPECT_TRUE(window.seam.errors[0].contains("no-such-folder/q.txt"));
+  EXPECT_TRUE(window.seam.errors[0].contains(QString::fromStdString(dir / "no-such-folder/q.txt")))
+      << window.seam.errors[0].toStdString();
   EXPECT_FALSE(window.form.Label2->isVisible());
   EXPECT_FALSE(window.form.Label6->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,16 +15,20 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "archive/RestoreEngine.h"
 #include "archive/ui/DroppedItems.h"
+#include "core/File.h"
 #include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
+#ifndef _WIN32
 #include "support/ObeyPermissions.h"
+#endif
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
 
@@ -61,23 +69,28 @@ std::vector<std::string> RecordNames(const std::string& archive) {
 TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
   TempDir dir;
   std::filesystem::create_directories(dir / "tree");
-  WriteFile(dir / "tree/a\\b", "");
+  WriteFile(dir / "tree/a.txt", "");
   WriteFile(dir / "taken.aiof", "keep");
   struct Case {
     const char* what;
     std::function<void(PackWindow&)> prepare;
     QString message;  // a text the message shows in full, or that it holds
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"no items", [&](PackWindow& w) { QTest::mouseClick(w.form.Panel4b, Qt::LeftButton); },
        "Выберите файлы, папки"},
       {"no name", [&](PackWindow& w) { w.form.Edit1->clear(); }, "Нет имени файла"},
       {"a taken name", [&](PackWindow& w) { w.seam.Answer(dir / "taken.aiof"); }, kExists},
       {"a taken name, extension added", [&](PackWindow& w) { w.seam.Answer(dir / "taken"); },
        kExists},
-      {"a name with a backslash", [&](PackWindow& w) { w.seam.Answer(dir / "new.aiof"); },
-       QString::fromStdString("«" + dir / "tree/a\\b" + "»")},
   };
+#ifndef _WIN32
+  // On Windows a backslash separates, so no name can hold one.
+  WriteFile(dir / "tree/a\\b", "");
+  cases.push_back({"a name with a backslash",
+                   [&](PackWindow& w) { w.seam.Answer(dir / "new.aiof"); },
+                   QString::fromStdString("«" + dir / "tree/a\\b" + "»")});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PackWindow w({dir / "tree"});
@@ -99,44 +112,52 @@ TEST(PackCommand, RefusalsLeaveTheListAsItWas) {
 
 TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists) {
   TempDir dir;
-  for (const char* folder : {"emoji", "bytes", "a", "b", "D/locked"})
-    std::filesystem::create_directories(dir / folder);
+  for (const char* folder : {"emoji", "a", "b"}) std::filesystem::create_directories(dir / folder);
   WriteFile(dir / "emoji/file😀.txt", "smile");
-  WriteFile(dir / "bytes/f\xC1\x9C.txt", "");
   WriteFile(dir / "a/notes.txt", "first");
   WriteFile(dir / "b/notes.txt", "second");
-  WriteFile(dir / "D/locked/secret", "s");
-  WriteFile(dir / "pipe", "");
   struct Case {
     const char* what;
     std::vector<std::string> items;
     std::vector<std::string> says;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a character Windows-1251 lacks",
        {dir / "emoji"},
        {"«" + dir / "emoji/file😀.txt" + "»", "«😀»"}},
-      {"bytes that are no UTF-8", {dir / "bytes"}, {"«" + dir / "bytes/f\\xC1\\x9C.txt" + "»"}},
       {"two items of one name",
        {dir / "a/notes.txt", dir / "b/notes.txt"},
        {"«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»"}},
-      {"a folder that cannot be listed",
-       {dir / "D"},
-       {"«" + dir / "D/locked" + "»", std::strerror(EACCES)}},
-      {"an item that became a FIFO",
-       {dir / "pipe"},
-       {"«" + dir / "pipe" + "»", "не файл и не папка"}},
   };
+#ifndef _WIN32
+  // Names on Windows are UTF-16, always convertible; its folders and devices
+  // cannot be made unreadable or strange the same way.
+  for (const char* folder : {"bytes", "D/locked"})
+    std::filesystem::create_directories(dir / folder);
+  WriteFile(dir / "bytes/f\xC1\x9C.txt", "");
+  WriteFile(dir / "D/locked/secret", "s");
+  WriteFile(dir / "pipe", "");
+  cases.push_back(
+      {"bytes that are no UTF-8", {dir / "bytes"}, {"«" + dir / "bytes/f\\xC1\\x9C.txt" + "»"}});
+  cases.push_back({"a folder that cannot be listed",
+                   {dir / "D"},
+                   {"«" + dir / "D/locked" + "»", std::strerror(EACCES)}});
+  cases.push_back({"an item that became a FIFO",
+                   {dir / "pipe"},
+                   {"«" + dir / "pipe" + "»", "не файл и не папка"}});
   ::chmod((dir / "D/locked").c_str(), 0);
   ObeyPermissions asAUser;
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PackWindow w(c.items);
     ASSERT_EQ(w.form.Items->Count(), static_cast<int>(c.items.size()));
+#ifndef _WIN32
     if (c.items[0] == dir / "pipe") {
       std::filesystem::remove(dir / "pipe");
       ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     }
+#endif
     w.seam.Answer(dir / "new.aiof");
     w.Execute();
     ASSERT_EQ(w.seam.messages.size(), 1);
@@ -153,14 +174,30 @@ TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists)
 TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
   TempDir dir;
   WriteFile(dir / "locked", "secret");
+#ifdef _WIN32
+  // Held open by a program that shares it with nobody.
+  HANDLE held = CreateFileW(std::filesystem::path(dir / "locked").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
   ::chmod((dir / "locked").c_str(), 0);
   ObeyPermissions asAUser;
+#endif
   PackWindow w({dir / "locked"});
   w.seam.Answer(dir / "a.aiof");
   w.Execute();
+#ifdef _WIN32
+  CloseHandle(held);
+#endif
   ASSERT_EQ(w.seam.errors.size(), 1);
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(dir / "locked")));
-  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromUtf8(std::strerror(EACCES))));
+#ifdef _WIN32
+  const std::string reason = kolvex::SystemReason(ERROR_SHARING_VIOLATION);
+#else
+  const std::string reason = std::strerror(EACCES);
+#endif
+  EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(reason)))
+      << w.seam.errors[0].toStdString();
   EXPECT_FALSE(w.form.Label2->isVisible());
 }
 
@@ -214,15 +251,18 @@ TEST(PackCommand, ItemsDroppedABCArePackedCBAThenTheListIsEmpty) {
 TEST(PackCommand, PackThenRestoreGivesEveryByteBack) {
   TempDir dir;
   const std::string root = dir / "src/Проект";
-  for (const char* folder : {"", "/пустая", "/data/.hidden-dir/empty", "/data/вложенная"}) {
-    std::filesystem::create_directories(root + folder);
+  for (const char* folder : {"пустая", "data/.hidden-dir/empty", "data/вложенная"}) {
+    std::filesystem::create_directories(NativePath(dir / ("src/Проект/" + std::string(folder))));
   }
-  WriteFile(root + "/empty.bin", "");
-  WriteFile(root + "/.hidden", "secret");
-  WriteFile(root + "/data/block", PatternBytes(BlockSize, 1));
-  WriteFile(root + "/data/block+1", PatternBytes(BlockSize + 1, 2));
-  WriteFile(root + "/data/вложенная/Отчёт №1.txt", PatternBytes(3 * BlockSize + 17, 3));
-  WriteFile(root + "/data/.hidden-dir/x", "x");
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {"empty.bin", ""},
+           {".hidden", "secret"},
+           {"data/block", PatternBytes(BlockSize, 1)},
+           {"data/block+1", PatternBytes(BlockSize + 1, 2)},
+           {"data/вложенная/Отчёт №1.txt", PatternBytes(3 * BlockSize + 17, 3)},
+           {"data/.hidden-dir/x", "x"}}) {
+    WriteFile(dir / ("src/Проект/" + name), bytes);
+  }
   // A no-break space, which the list's plain text would turn into a space.
   const std::string notes = dir / "src/notes\u00A0v2.txt";
   WriteFile(notes, "abc");
@@ -266,7 +306,8 @@ TEST(PackCommand, AFileThatShrinksWhileCopiedIsReportedAsAnError) {
   PackWindow w({big});
   w.seam.Answer(dir / "a.aiof");
   w.seam.ctrl = [&] {
-    ::truncate(big.c_str(), BlockSize);
+    std::error_code ignored;  // the next look at Ctrl tries again
+    std::filesystem::resize_file(big, BlockSize, ignored);
     return false;
   };
   w.Execute();

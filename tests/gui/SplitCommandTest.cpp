@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +21,9 @@
 #include "splitset/ui/SplitDialog.h"
 #include "support/CtrlKey.h"
 #include "support/DialogDriver.h"
+#ifndef _WIN32
 #include "support/FileSizeLimit.h"
+#endif
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
@@ -42,6 +47,22 @@ std::function<void(TForm2&)> EqualParts(int parts) {
   return [parts](TForm2& d) { ChooseEqualPartsAndExecute(d, parts); };
 }
 
+#ifdef _WIN32
+// Whether a file in `folder` is open: while a handle is open on a file, the
+// system refuses to open it for this caller alone.
+bool AnyFileOpenIn(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_SHARING_VIOLATION) return true;
+    } else {
+      CloseHandle(file);
+    }
+  }
+  return false;
+}
+#else
 // Whether any file descriptor of this process is open on a file in `folder`.
 bool AnyFileOpenIn(const std::string& folder) {
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -51,6 +72,7 @@ bool AnyFileOpenIn(const std::string& folder) {
   }
   return false;
 }
+#endif
 
 class SplitCommandTest : public ::testing::Test {
  protected:
@@ -122,23 +144,27 @@ TEST_F(SplitCommandTest, SplitsIntoThreeEqualPartsByteForByte) {
 
 TEST_F(SplitCommandTest, EndsSilentlyWithoutASourceOrABaseName) {
   WriteFile(dir / "src.bin", PatternBytes(1000));
-  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  ::mkdir((dir / "folder").c_str(), 0700);
+  std::filesystem::create_directory(dir / "folder");
   struct Case {
     const char* what;
     std::function<void()> script;
   };
-  for (const Case& c : {
-           Case{"open dialog cancelled", [&] { seam.Cancel(); }},
-           Case{"source missing", [&] { seam.Answer(dir / "missing.bin"); }},
-           Case{"source a folder", [&] { seam.Answer(dir / "folder"); }},
-           Case{"source a pipe", [&] { seam.Answer(dir / "pipe"); }},
-           Case{"save dialog cancelled",
-                [&] {
-                  seam.Answer(dir / "src.bin");
-                  seam.Cancel();
-                }},
-       }) {
+  std::vector<Case> cases = {
+      Case{"open dialog cancelled", [&] { seam.Cancel(); }},
+      Case{"source missing", [&] { seam.Answer(dir / "missing.bin"); }},
+      Case{"source a folder", [&] { seam.Answer(dir / "folder"); }},
+      Case{"save dialog cancelled",
+           [&] {
+             seam.Answer(dir / "src.bin");
+             seam.Cancel();
+           }},
+  };
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  cases.push_back(Case{"source a pipe", [&] { seam.Answer(dir / "pipe"); }});
+#endif
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.script();
     QTest::mouseClick(form.Label1, Qt::LeftButton);
@@ -147,7 +173,7 @@ TEST_F(SplitCommandTest, EndsSilentlyWithoutASourceOrABaseName) {
   EXPECT_EQ(seam.dialogsRun, 0);
   EXPECT_TRUE(seam.messages.isEmpty());
   EXPECT_TRUE(seam.errors.isEmpty());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), entries);
 }
 
 TEST_F(SplitCommandTest, ATakenFirstPartNameRefusesBeforeTheDialog) {
@@ -238,10 +264,8 @@ TEST_F(SplitCommandTest, TwoPartsAreCutWhereTheSliderStands) {
 TEST_F(SplitCommandTest, CancellingTheDialogWritesNothing) {
   // A sparse source too large for the slider's 32-bit positions.
   const std::int64_t size = 30000000000;
-  {
-    auto file = kolvex::File::Create(dir / "huge");
-    ASSERT_EQ(::ftruncate(file.Descriptor(), size), 0);
-  }
+  WriteFile(dir / "huge", "");
+  std::filesystem::resize_file(dir / "huge", size);
   int maximum = 0;
   seam.OnDialog<TForm2>([&](TForm2& d) {
     maximum = d.ScrollBar1->maximum();
@@ -331,6 +355,9 @@ TEST_F(SplitCommandTest, ClosingTheWindowDuringTheCopyStopsItFirst) {
 }
 
 TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit that a test can lower to make a write fail";
+#else
   WriteFile(dir / "src", PatternBytes(30 * BlockSize));
   seam.OnDialog<TForm2>([](TForm2& d) {
     d.ScrollBar1->setValue(1000);
@@ -348,6 +375,7 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
   EXPECT_EQ(ReadFile(Part(dir / "p", 1)).size(), 14u + 1000);
   EXPECT_TRUE(seam.messages.isEmpty());
   ExpectFrameEnded(false);
+#endif
 }
 
 TEST_F(SplitCommandTest, ASourceReplacedWhileTheDialogIsOpenIsReportedAndNothingIsWritten) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <QLabel>
 #include <QProgressBar>
@@ -258,8 +261,15 @@ TEST(SplitDialog, PicturesAlternateRedAndTheGradientCaptionColour) {
   QWidget* picture = shown.dialog->Panel3;
   const QImage image = picture->grab().toImage();
   const int y = 8 + 25 / 2;
+#ifdef _WIN32
+  // The system's own colour, whatever the user has set.
+  const COLORREF system = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  const QColor caption(GetRValue(system), GetGValue(system), GetBValue(system));
+#else
+  const QColor caption(0xB9, 0xD1, 0xEA);  // Windows' default
+#endif
   for (int i = 0; i < 7; ++i) {
-    QColor expected = i % 2 == 0 ? QColor(0xFF, 0x00, 0x00) : QColor(0xB9, 0xD1, 0xEA);
+    QColor expected = i % 2 == 0 ? QColor(0xFF, 0x00, 0x00) : caption;
     EXPECT_EQ(image.pixelColor(2 + i * 50 + 25, y), expected) << i;
   }
 }

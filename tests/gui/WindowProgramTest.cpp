@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +25,15 @@ bool Ignores(pid_t pid, int signal) {
 }
 
 }  // namespace
+#endif
 
 // A write past the file-size limit must fail and be reported naming the file,
 // not end the program without a word: the window program, started as a user
 // starts it, ignores SIGXFSZ once it runs.
 TEST(WindowProgram, SurvivesTheFileSizeLimitSignal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit and no signal for it";
+#else
   pid_t pid = ::fork();
   if (pid == 0) {
     ::signal(SIGXFSZ, SIG_DFL);  // as a shell starts it, whatever this test process ignores
@@ -49,4 +55,5 @@ TEST(WindowProgram, SurvivesTheFileSizeLimitSignal) {
     ::waitpid(pid, &status, 0);
   }
   EXPECT_TRUE(ignored);
+#endif
 }

@@ -49,7 +49,8 @@ std::vector<std::string> Folders(const fs::path& root) {
     if (!fs::is_directory(root / top)) continue;
     folders.push_back(top);
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-      if (entry.is_directory()) folders.push_back(fs::relative(entry.path(), root).string());
+      if (entry.is_directory())
+        folders.push_back(fs::relative(entry.path(), root).generic_string());
     }
   }
   std::sort(folders.begin(), folders.end());

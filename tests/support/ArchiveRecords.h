@@ -27,12 +27,16 @@ inline std::string FileRecord(const std::string& name, const std::string& data) 
                      name, data);
 }
 
-// A folder's whole tree: relative path to "/" for a folder or to the file's bytes.
+// A folder's whole tree: relative path ("a/b", UTF-8) to "/" for a folder or
+// to the file's bytes.
 inline std::map<std::string, std::string> TreeOf(const std::string& folder) {
+  const auto utf8 = [](const std::u8string& text) { return std::string(text.begin(), text.end()); };
   std::map<std::string, std::string> tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    std::string relative = std::filesystem::relative(entry.path(), folder).string();
-    tree[relative] = entry.is_directory() ? "/" : ReadFile(entry.path().string());
+  const std::filesystem::path root = NativePath(folder);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative =
+        utf8(std::filesystem::relative(entry.path(), root).generic_u8string());
+    tree[relative] = entry.is_directory() ? "/" : ReadFile(utf8(entry.path().u8string()));
   }
   return tree;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+// A path in UTF-8, as the engine takes it, for the standard library's file
+// calls; on Windows they would read a plain std::string in the ANSI code page.
+std::filesystem::path NativePath(const std::string& utf8);
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
@@ -12,8 +17,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
-  // The full path of a name inside the folder.
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The full path of a name inside the folder ("a/b" a name in a folder in it),
+  // written with the system's separator.
+  std::string operator/(const std::string& name) const;
 
  private:
   std::string path_;

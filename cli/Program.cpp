@@ -1,3 +1,5 @@
+#include "cli/Program.h"
+
 #include <cstdio>
 #include <exception>
 #include <set>
@@ -85,9 +87,8 @@ void PrintOverview(std::FILE* out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
   kolvex::SetUpProcess();
-  std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) {
     PrintOverview(stderr);
     return kolvex::cli::kUsage;

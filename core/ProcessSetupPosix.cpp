@@ -1,10 +1,10 @@
-#include "core/ProcessSetup.h"
-
 #include <langinfo.h>
 
 #include <clocale>
 #include <csignal>
 #include <cstring>
+
+#include "core/ProcessSetup.h"
 
 namespace kolvex {
 

@@ -1,6 +1,6 @@
-#include "cli/Interrupt.h"
-
 #include <csignal>
+
+#include "cli/Interrupt.h"
 
 namespace kolvex::cli {
 

@@ -1,0 +1,169 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/File.h"
+#include "core/Folder.h"
+
+namespace kolvex {
+
+namespace {
+
+bool StatIs(const std::string& path, mode_t type) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+// A regular file opened, with its size and identity as the look that made sure
+// of its kind saw them.
+struct Opened {
+  int fd;
+  std::int64_t size;
+  FileIdentity identity;
+};
+
+// Opens `name` in `folder` (AT_FDCWD: a path), which must be a regular file.
+Opened OpenRegular(int folder, const char* name, const std::string& path, int flags) {
+  // O_NONBLOCK keeps the open itself from waiting on a FIFO that appeared after
+  // the existence test; such a file is then refused below. On the regular files
+  // that are kept it has no effect, so it stays set.
+  int fd = ::openat(folder, name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    const char* what = (flags & O_CREAT) ? CannotCreateFileText : CannotOpenFileText;
+    ThrowFileError(what, path, errno);
+  }
+  struct stat st {};
+  const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (error != 0) {
+    ::close(fd);
+    ThrowFileError(CannotOpenFileText, path, error);
+  }
+  return {fd,
+          st.st_size,
+          {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+}
+
+}  // namespace
+
+std::string SystemReason(int error) {
+  return std::strerror(error);
+}
+
+bool FileExists(const std::string& path) {
+  return StatIs(path, S_IFREG);
+}
+
+bool FolderExists(const std::string& path) {
+  return StatIs(path, S_IFDIR);
+}
+
+bool PathTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+void MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) ThrowFileError(CannotMakeFolderText, path, errno);
+}
+
+void DeleteFileQuietly(const std::string& path) {
+  ::unlink(path.c_str());
+}
+
+File File::OpenRead(const std::string& path) {
+  const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_RDONLY);
+  return File(file.fd, path, file.size, file.identity);
+}
+
+File File::OpenReadIn(const Folder& folder, const std::string& name, std::string path) {
+  const Opened file = OpenRegular(folder.fd_, name.c_str(), path, O_RDONLY);
+  return File(file.fd, std::move(path), file.size, file.identity);
+}
+
+File File::Create(const std::string& path) {
+  const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_WRONLY | O_CREAT | O_TRUNC);
+  return File(file.fd, path, file.size, file.identity);
+}
+
+File File::CreateNew(const std::string& path) {
+  const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_WRONLY | O_CREAT | O_EXCL);
+  return File(file.fd, path, file.size, file.identity);
+}
+
+File File::CreateNewIn(const Folder& folder, const std::string& name, const std::string& path) {
+  int fd = ::openat(folder.fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+  if (fd < 0) ThrowFileError(CannotCreateFileText, path, errno);
+  return File(fd, path);
+}
+
+void File::Release(std::intptr_t handle) {
+  ::close(static_cast<int>(handle));
+}
+
+std::int64_t File::Size() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Не удалось узнать размер файла", errno);
+  return st.st_size;
+}
+
+void File::Seek(std::int64_t offset) {
+  if (::lseek(static_cast<int>(handle_), offset, SEEK_SET) < 0) {
+    Fail("Ошибка позиционирования в файле", errno);
+  }
+}
+
+std::size_t File::ReadSome(void* data, std::size_t n) {
+  auto* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::read(static_cast<int>(handle_), bytes + done, n - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(ReadFailedText, errno);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
+  auto* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(static_cast<int>(handle_), bytes + done, n - done,
+                          offset + static_cast<std::int64_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(ReadFailedText, errno);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void File::WriteAll(const void* data, std::size_t n) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t put = ::write(static_cast<int>(handle_), bytes, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Fail(WriteFailedText, errno);
+    }
+    if (put == 0) Fail(WriteFailedText, ENOSPC);
+    bytes += put;
+    n -= static_cast<std::size_t>(put);
+  }
+}
+
+void File::Close() {
+  const auto fd = static_cast<int>(std::exchange(handle_, kNoHandle));
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) Fail(WriteFailedText, errno);
+}
+
+}  // namespace kolvex

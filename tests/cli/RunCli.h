@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runs the built kolvex-cli as a separate program, its output caught.
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::string cwd;
+  // Starts the program with a Ctrl+C already waiting, held back until it listens.
+  bool pendingInterrupt = false;
+  // Runs it bound by file permissions, as a user is, though the tests run as root.
+  bool obeyPermissions = false;
+};
+
+// What the program meets besides its arguments; only POSIX systems can set
+// them up, so a test that needs one is skipped on Windows.
+struct Surroundings {
+  // The kernel answers every copy_file_range with this error, as under a
+  // sandbox's filter that does not know the call; 0 leaves the call alone.
+  int refuseKernelCopy = 0;
+  // A file-size limit in bytes, as `ulimit -f` sets it; 0 for none.
+  std::uint64_t fileSizeLimit = 0;
+  // The language the system's reasons come in (LANGUAGE); English when empty.
+  std::string language;
+};
+
+// The arguments are UTF-8, as the program's own words.
+CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options = {},
+              const Surroundings& surroundings = {});
