@@ -245,7 +245,8 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
 
 TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
 #ifdef _WIN32
-  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows; "
+                  "tools/windows/ctrl-c types one into its console";
 #else
   kolvex::MakeFolder(dir / "many");
   for (int i = 0; i < 50; ++i) WriteFile(dir / ("many/f" + std::to_string(i)), "small");
@@ -260,7 +261,8 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
 
 TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
 #ifdef _WIN32
-  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows; "
+                  "tools/windows/ctrl-c types one into its console";
 #else
   std::string big = PatternBytes(4 * 100 * kolvex::BlockSize, 3);
   WriteFile(source, big);
