@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/ShownText.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
 #include "splitset/PartChecks.h"
@@ -53,11 +54,11 @@ const char* StateText(std::optional<PartFault> fault) {
 int Info(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ЧАСТЬ");
   const std::string& path = args.names[0];
-  if (!FileExists(path)) throw Refusal(NoSuchFileText(path));
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
   std::optional<PartHeader> header = ReadPartHeader(path);
-  if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + path);
+  if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + ShownPath(path));
 
-  std::printf("Часть:          %s\n", path.c_str());
+  std::printf("Часть:          %s\n", ShownPath(path).c_str());
   std::printf("Метка набора:   %s\n", Hex(TagOf(*header)).c_str());
   std::printf("Расширение:     %s\n", PrintableExtensionOf(*header).c_str());
   std::printf("Число частей:   %s\n", Digit((*header)[CountDigitOffset]).c_str());
@@ -75,14 +76,14 @@ int Info(const Arguments& args) {
   for (int k = 1; k <= count; ++k) {
     std::string sibling = SiblingPartPath(path, k);
     if (!FileExists(sibling)) {
-      std::printf("  %d: %s — нет\n", k, sibling.c_str());
+      std::printf("  %d: %s — нет\n", k, ShownPath(sibling).c_str());
       complete = false;
       continue;
     }
     PartLook part = LookAtPart(sibling);
     std::optional<PartFault> fault = JudgePart(part, k, *header, parts);
     complete = complete && !fault;
-    std::printf("  %d: %s — %s", k, sibling.c_str(), StateText(fault));
+    std::printf("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
     if (part.header) std::printf(", данных %lld байт", static_cast<long long>(part.dataSize));
     std::printf("\n");
     parts.push_back(part);

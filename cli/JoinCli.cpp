@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/ShownText.h"
 #include "cli/TerminalProgress.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinFlow.h"
@@ -22,9 +23,9 @@ struct NamedPart {
 };
 
 NamedPart ReadNamedPart(const std::string& path) {
-  if (!FileExists(path)) throw Refusal(NoSuchFileText(path));
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
   std::optional<PartHeader> header = ReadPartHeader(path);
-  if (!header) throw Refusal(std::string(NoPartsText) + "\n" + path);
+  if (!header) throw Refusal(std::string(NoPartsText) + "\n" + ShownPath(path));
   return {path, *header};
 }
 
@@ -40,12 +41,12 @@ std::vector<std::string> PartsInOrder(const std::vector<NamedPart>& named, int c
   std::vector<std::string> slots(static_cast<std::size_t>(count));
   for (const NamedPart& part : named) {
     if (TagOf(part.header) != TagOf(named.front().header)) {
-      throw Refusal(std::string(ForeignPartText) + "\n" + part.path);
+      throw Refusal(std::string(ForeignPartText) + "\n" + ShownPath(part.path));
     }
     std::optional<int> number = PartNumberOf(part.header, count);
-    if (!number) throw Refusal(std::string(BadPartNumberText) + "\n" + part.path);
+    if (!number) throw Refusal(std::string(BadPartNumberText) + "\n" + ShownPath(part.path));
     std::string& slot = slots[static_cast<std::size_t>(*number - 1)];
-    if (!slot.empty()) throw Refusal(std::string(PartChosenText) + "\n" + part.path);
+    if (!slot.empty()) throw Refusal(std::string(PartChosenText) + "\n" + ShownPath(part.path));
     slot = part.path;
   }
   std::string missing;

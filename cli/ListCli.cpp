@@ -1,29 +1,25 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "archive/RestoreEngine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/ShownText.h"
 #include "core/Text.h"
 
 namespace kolvex::cli {
 
 namespace {
 
-// The name as PrintableName shows its local path, without a text of its own
-// for every record when, as almost always, it is too short to be cut.
+// A record's name with the system's own separator between its folders, as
+// the restore makes the path; a name too long for a line cut as PrintableName cuts it.
 void AppendShownName(std::string& line, const std::string& name) {
-  if (name.size() > 200) {
-    line += PrintableName(LocalPathOf(name));
-    return;
-  }
-  for (char c : name) {
-    if (c == '\\') {
-      line += '/';
-    } else {
-      line += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    }
-  }
+  const std::size_t start = line.size();
+  AppendShownPath(line, name.size() > 200 ? PrintableName(name) : name);
+  std::replace_if(
+      line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
+      [](char c) { return c == '\\' || c == '/'; }, PathSeparator);
 }
 
 }  // namespace
@@ -31,7 +27,7 @@ void AppendShownName(std::string& line, const std::string& name) {
 int List(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: АРХИВ");
   const std::string& archive = args.names[0];
-  if (!FileExists(archive)) throw Refusal(NoSuchFileText(archive));
+  if (!FileExists(archive)) throw Refusal(NoSuchFileText(ShownPath(archive)));
 
   ArchiveReader reader(archive);
   std::int64_t files = 0;
@@ -55,7 +51,7 @@ int List(const Arguments& args) {
               static_cast<long long>(files + folders), static_cast<long long>(files),
               static_cast<long long>(folders), static_cast<long long>(bytes));
   if (reader.Damage()) {
-    std::fprintf(stderr, "%s\n", DescribeDamage(archive, *reader.Damage()).c_str());
+    std::fprintf(stderr, "%s\n", ShownMessage(DescribeDamage(archive, *reader.Damage())).c_str());
     return kRefused;
   }
   return kDone;

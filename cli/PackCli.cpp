@@ -7,6 +7,7 @@
 #include "archive/PackRefusals.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/ShownText.h"
 #include "cli/TerminalProgress.h"
 #include "core/Folder.h"
 #include "core/Text.h"
@@ -38,8 +39,9 @@ class CliPack : public PackQuestions {
       }
       if (!FileExists(item) && !FolderExists(item)) {
         // Something is there, after links: a FIFO, a device or a socket.
-        if (LookAt(item).kind == PathLook::Other) throw Refusal(NotFileOrFolderText(item));
-        throw Refusal("Нет такого файла или папки: " + item);
+        if (LookAt(item).kind == PathLook::Other)
+          throw Refusal(NotFileOrFolderText(ShownPath(item)));
+        throw Refusal("Нет такого файла или папки: " + ShownPath(item));
       }
       items.push_back(item);
     }

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/Interrupt.h"
+#include "cli/ShownText.h"
 #include "cli/Version.h"
 #include "core/File.h"
 #include "core/ProcessSetup.h"
@@ -106,7 +107,7 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
     if (words[0] == c.name) command = &c;
   }
   if (command == nullptr) {
-    std::fprintf(stderr, "Неизвестная команда: %s\n\n", words[0].c_str());
+    std::fprintf(stderr, "Неизвестная команда: %s\n\n", kolvex::cli::ShownPath(words[0]).c_str());
     PrintOverview(stderr);
     return kolvex::cli::kUsage;
   }
@@ -120,14 +121,15 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
     kolvex::cli::CatchInterrupt();
     return command->run(args);
   } catch (const kolvex::cli::UsageError& error) {
-    std::fprintf(stderr, "%s\n\n%s", error.what(), command->usage);
+    std::fprintf(stderr, "%s\n\n%s", kolvex::cli::ShownMessage(error.what()).c_str(),
+                 command->usage);
     return kolvex::cli::kUsage;
   } catch (const kolvex::cli::Refusal& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
     // The text says itself what failed ("Ошибка записи в файл …").
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
     return kolvex::cli::kRefused;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "archive/PackEngine.h"
 #include "cli/RunCli.h"
+#include "core/Text.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
@@ -97,7 +98,9 @@ TEST_F(Cli, PackWritesTheWindowsArchiveAndRestoreGivesItBack) {
 
   CliRun list_run = RunCli({"list", dir / "cli.aiof"});
   EXPECT_EQ(list_run.exitCode, 0);
-  EXPECT_TRUE(Contains(list_run.out, "tree/Ёлка.txt"));
+  // The system's own separator, though the record holds "\\".
+  EXPECT_TRUE(Contains(list_run.out, std::string("tree") + kolvex::PathSeparator + "Ёлка.txt"))
+      << list_run.out;
 #ifndef _WIN32
   // One line per record, whatever a name holds (a Windows name holds no line break).
   WriteFile(dir / "line\nbreak", "x");
@@ -245,7 +248,8 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
 
 TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
 #ifdef _WIN32
-  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows; "
+                  "tools/windows/ctrl-c types one into its console";
 #else
   kolvex::MakeFolder(dir / "many");
   for (int i = 0; i < 50; ++i) WriteFile(dir / ("many/f" + std::to_string(i)), "small");
@@ -260,7 +264,8 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
 
 TEST_F(Cli, CtrlCStopsAtABlockBorderWithItsOwnExitCode) {
 #ifdef _WIN32
-  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows";
+  GTEST_SKIP() << "a Ctrl+C cannot be left waiting for a program before it starts on Windows; "
+                  "tools/windows/ctrl-c types one into its console";
 #else
   std::string big = PatternBytes(4 * 100 * kolvex::BlockSize, 3);
   WriteFile(source, big);
@@ -450,6 +455,43 @@ TEST_F(Cli, InfoJudgesTheSetAsTheJoinDoes) {
   EXPECT_TRUE(Contains(odd.out, "Расширение:     ?]0;x?\n")) << odd.out;
   EXPECT_FALSE(Contains(odd.out, "\x1B"));
   EXPECT_TRUE(Contains(odd.out, "Этот файл нельзя собрать: в нём неверно указано расширение"));
+}
+
+TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows file name holds no control character";
+#else
+  // An escape sequence that would recolour the terminal, a bell, and CSI (U+009B).
+  const std::string odd = "a\x1B[31m\x07\xC2\x9Bz";
+  const std::string shown = "a?[31m??z";
+  const std::string folder = dir / odd;
+  const std::string shownFolder = dir / shown;
+  kolvex::MakeFolder(folder);
+  WriteFile(folder + "/f", "x");
+  ASSERT_EQ(RunCli({"split", source, folder + "/film", "--parts", "2"}).exitCode, 0);
+  // A record name is Windows-1251, which has no U+009B.
+  WriteFile(dir / "odd.aiof", FileRecord("a\x1B[31m\x07z\\f", "x"));
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{{"info", Part(odd + "/film", 1)}, "Часть:          " + shownFolder + "/film1.ptz1"},
+           Case{{"info", folder + "/none"}, shownFolder + "/none"},
+           Case{{"list", dir / "odd.aiof"}, "a?[31m?z/f\n"},
+           Case{{"pack", dir / "new.aiof", folder + "/none"}, shownFolder + "/none"},
+           Case{{"split", source, folder + "/film", "--parts", "2"}, shownFolder + "/film1.ptz1"},
+           Case{{"join", "--manual", folder + "/f"}, shownFolder + "/f"},
+           Case{{odd}, "Неизвестная команда: " + shown},
+       }) {
+    SCOPED_TRACE(c.args[0]);
+    CliRun run = RunCli(c.args);
+    const std::string all = run.out + run.err;
+    EXPECT_TRUE(Contains(all, c.says)) << all;
+    for (const char* control : {"\x1B", "\x07", "\xC2\x9B"}) EXPECT_FALSE(Contains(all, control));
+  }
+#endif
 }
 
 TEST(CliHelp, EveryCommandExplainsItself) {
