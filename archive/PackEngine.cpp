@@ -1,14 +1,10 @@
 #include "archive/PackEngine.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/FolderChain.h"
-#include "core/Cp1251.h"
+#include "archive/FileOpener.h"
 #include "core/File.h"
 #include "core/Text.h"
 
@@ -74,12 +70,11 @@ std::string ArchivePathFor(const std::string& savePath) {
 
 namespace {
 
-// The folder whose entries are being written: its record name, and its path,
-// opened when a file in it is first read, so that each file is found from its
-// folder rather than from the root. A folder's entries come together.
+// The record name of the folder whose entries are being written; a folder's
+// entries come together.
 class FolderInHand {
  public:
-  // `name` is empty for the items, which are opened by their own paths.
+  // Empty for the items, which are named by their own names alone.
   const std::string& Name() const { return name_; }
 
   void MoveTo(const EntryList& list, const PackEntry& entry) {
@@ -90,31 +85,11 @@ class FolderInHand {
     if (entry.holder == holder_ && !name_.empty()) return;
     holder_ = entry.holder;
     name_ = list.Name(holder_);
-    path_ = list.Path(holder_);
-    fd_ = -1;
-  }
-
-  File OpenFile(const EntryList& list, const PackEntry& entry) {
-    if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
-    own_.clear();
-    AppendFromCp1251(own_, list.OwnName(entry));
-    std::string path = path_ + "/" + own_;
-    if (fd_ < 0) {
-      fd_ = chain_.Open(list, holder_);
-      if (fd_ < 0) {
-        throw FileError("Не удалось открыть файл \"" + path + "\": " + std::strerror(errno));
-      }
-    }
-    return File::OpenReadIn(fd_, own_, std::move(path));
   }
 
  private:
   std::uint64_t holder_ = 0;
   std::string name_;
-  std::string path_;
-  std::string own_;
-  FolderChain chain_{O_PATH};
-  int fd_ = -1;  // held by the chain
 };
 
 }  // namespace
@@ -124,6 +99,7 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
   FolderInHand folder;
+  FileOpener opener(list);
   std::int64_t lastFileSize = 0;
   bool stopped = false;
   try {
@@ -141,7 +117,7 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
         writer.Head(FolderRecordHeader(nameLength, lastFileSize), folder.Name(), own);
         continue;
       }
-      File source = folder.OpenFile(list, entry);
+      File& source = opener.Next();
       lastFileSize = source.SizeAtOpen();
       writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
       std::int32_t step = ScaleGauge(gauge, lastFileSize);
