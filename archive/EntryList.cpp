@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <set>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
@@ -38,6 +39,15 @@ Probe ProbeAt(int folder, const char* name) {
   if (S_ISDIR(st.st_mode)) return {Probe::Folder, {st.st_dev, st.st_ino}};
   return {Probe::Other};
 }
+
+// The folders listed so far, by device and inode: a hash set, as a tree of
+// tens of thousands of folders makes a search tree's misses add up.
+struct FolderIdHash {
+  std::size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+    return std::hash<ino_t>()(id.second) ^ (std::hash<dev_t>()(id.first) * 0x9E3779B97F4A7C15u);
+  }
+};
+using FolderIds = std::unordered_set<std::pair<dev_t, ino_t>, FolderIdHash>;
 
 ListedKind KindOf(unsigned char type) {
   switch (type) {
@@ -83,7 +93,7 @@ class Lister {
 
  private:
   bool AddTree(const Probe& probe) {
-    std::set<std::pair<dev_t, ino_t>> listed{probe.id};
+    FolderIds listed{probe.id};
     // Entries of the folders found and not yet listed.
     std::vector<std::uint64_t> stack;
     stack.reserve(100);
