@@ -94,7 +94,7 @@ std::size_t FileOpener::Room() const {
   return ring_.size() - count_ - (inHand_ ? 1 : 0);
 }
 
-bool FileOpener::Put(Opened opened) {
+bool FileOpener::Put(Opened opened, bool last) {
   if (room_ == 0) {
     std::unique_lock lock(mutex_);
     openerWaits_ = true;
@@ -113,7 +113,9 @@ bool FileOpener::Put(Opened opened) {
     std::lock_guard lock(mutex_);
     if (quit_) return false;
     ++count_;
-    wake = writerWaits_;
+    // A writer that ran out waits for a handful: one wake per file would cost
+    // more than the opening.
+    wake = writerWaits_ && (count_ >= ring_.size() / 4 || last);
   }
   if (wake) filled_.notify_one();
   return true;
@@ -131,8 +133,14 @@ void FileOpener::Run() {
     }
     // Nothing after a failure is wanted: the writer stops there.
     const bool failed = opened.failure != nullptr;
-    if (!Put(std::move(opened)) || failed) return;
+    if (!Put(std::move(opened), failed) || failed) return;
   }
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    wake = writerWaits_;
+  }
+  if (wake) filled_.notify_one();
 }
 
 }  // namespace kolvex

@@ -40,8 +40,9 @@ class FileOpener {
   };
 
   void Run();
-  // False when the writer has gone and nothing more is wanted.
-  bool Put(Opened opened);
+  // False when the writer has gone and nothing more is wanted. `last`: no
+  // file follows.
+  bool Put(Opened opened, bool last);
   // Places neither waiting nor in the writer's hands; under the lock.
   std::size_t Room() const;
 
