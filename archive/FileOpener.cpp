@@ -21,7 +21,7 @@ constexpr std::size_t kWaiting = 64;
 // The folder whose files are being opened: its path, and its descriptor once a
 // file in it is opened, so that each file is found from its folder rather than
 // from the root. A folder's entries come together.
-class FolderInHand {
+class OpenedFolder {
  public:
   File OpenFile(const EntryList& list, const PackEntry& entry) {
     if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
@@ -122,7 +122,7 @@ bool FileOpener::Put(Opened opened, bool last) {
 }
 
 void FileOpener::Run() {
-  FolderInHand folder;
+  OpenedFolder folder;
   for (const PackEntry& entry : list_.entries) {
     if (entry.kind != EntryKind::File) continue;
     Opened opened;
