@@ -96,10 +96,11 @@ class FolderInHand {
 
 bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
                   CopyBuffer& buffer, StopLooks looks) {
+  // First, so that a thread the system cannot start leaves no empty archive.
+  FileOpener opener(list);
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
   FolderInHand folder;
-  FileOpener opener(list);
   std::int64_t lastFileSize = 0;
   bool stopped = false;
   try {
