@@ -77,13 +77,14 @@ std::optional<NameFault> CheckRecordName(std::string_view name) {
   if (IsSeparator(name[0])) return NameFault::Absolute;
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') return NameFault::Drive;
   if (name.find('\0') != std::string_view::npos) return NameFault::NulByte;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
-    std::string_view part = name.substr(start, end - start);
-    if (part == "." || part == "..") return NameFault::DotComponent;
-    start = end + 1;
+  // A part "." or ".." begins with a dot at the start or after a separator;
+  // only the dots are looked at, as every name of a tree passes here.
+  for (std::size_t dot = name.find('.'); dot != std::string_view::npos;
+       dot = name.find('.', dot + 1)) {
+    if (dot > 0 && !IsSeparator(name[dot - 1])) continue;
+    std::size_t end = dot + 1;
+    if (end < name.size() && name[end] == '.') ++end;
+    if (end == name.size() || IsSeparator(name[end])) return NameFault::DotComponent;
   }
   return std::nullopt;
 }

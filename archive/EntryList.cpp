@@ -1,9 +1,10 @@
 #include "archive/EntryList.h"
 
 #include <algorithm>
-#include <set>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
@@ -15,6 +16,16 @@
 namespace kolvex {
 
 namespace {
+
+// The folders listed so far, by identity: a hash set, as a tree of tens of
+// thousands of folders makes a search tree's misses add up.
+struct FolderIdHash {
+  std::size_t operator()(const FileIdentity& id) const {
+    return std::hash<std::uint64_t>()(id.inode) ^
+           (std::hash<std::uint64_t>()(id.device) * 0x9E3779B97F4A7C15u);
+  }
+};
+using FolderIds = std::unordered_set<FileIdentity, FolderIdHash>;
 
 // Builds the entry list; stops at the first path that cannot be packed as it is.
 class Lister {
@@ -45,7 +56,7 @@ class Lister {
 
  private:
   bool AddTree(const PathLook& probe) {
-    std::set<FileIdentity> listed{probe.id};
+    FolderIds listed{probe.id};
     // Entries of the folders found and not yet listed.
     std::vector<std::uint64_t> stack;
     stack.reserve(100);

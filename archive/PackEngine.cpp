@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/FolderChain.h"
-#include "core/Cp1251.h"
+#include "archive/FileOpener.h"
 #include "core/File.h"
 #include "core/Text.h"
 
@@ -71,12 +70,11 @@ std::string ArchivePathFor(const std::string& savePath) {
 
 namespace {
 
-// The folder whose entries are being written: its record name, and its path,
-// opened when a file in it is first read, so that each file is found from its
-// folder rather than from the root. A folder's entries come together.
+// The record name of the folder whose entries are being written; a folder's
+// entries come together.
 class FolderInHand {
  public:
-  // `name` is empty for the items, which are opened by their own paths.
+  // Empty for the items, which are named by their own names alone.
   const std::string& Name() const { return name_; }
 
   void MoveTo(const EntryList& list, const PackEntry& entry) {
@@ -87,35 +85,19 @@ class FolderInHand {
     if (entry.holder == holder_ && !name_.empty()) return;
     holder_ = entry.holder;
     name_ = list.Name(holder_);
-    path_ = list.Path(holder_);
-    folder_ = nullptr;
-  }
-
-  File OpenFile(const EntryList& list, const PackEntry& entry) {
-    if (entry.dropped) return File::OpenRead(list.items[entry.holder]);
-    own_.clear();
-    AppendFromCp1251(own_, list.OwnName(entry));
-    std::string path = path_ + PathSeparator + own_;
-    if (folder_ == nullptr) {
-      folder_ = &chain_.Open(list, holder_);
-      if (!folder_->IsOpen()) ThrowFileError(CannotOpenFileText, path, folder_->Error());
-    }
-    return File::OpenReadIn(*folder_, own_, std::move(path));
   }
 
  private:
   std::uint64_t holder_ = 0;
   std::string name_;
-  std::string path_;
-  std::string own_;
-  FolderChain chain_{FolderUse::Reach};
-  const Folder* folder_ = nullptr;  // held by the chain
 };
 
 }  // namespace
 
 bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
                   CopyBuffer& buffer, StopLooks looks) {
+  // First, so that a thread the system cannot start leaves no empty archive.
+  FileOpener opener(list);
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
   FolderInHand folder;
@@ -136,7 +118,7 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
         writer.Head(FolderRecordHeader(nameLength, lastFileSize), folder.Name(), own);
         continue;
       }
-      File source = folder.OpenFile(list, entry);
+      File& source = opener.Next();
       lastFileSize = source.SizeAtOpen();
       writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
       std::int32_t step = ScaleGauge(gauge, lastFileSize);

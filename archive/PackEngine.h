@@ -26,7 +26,9 @@ std::string ArchivePathFor(const std::string& savePath);
 // well, so that a tree of small files stops too, after a whole record.
 // A file that cannot be read, or that ends sooner than its size said, and a
 // failed write throw FileError; the archive is then a beginning of the one a
-// run without the failure would have written.
+// run without the failure would have written. Files are opened a few dozen
+// ahead on a second thread (FileOpener); a file that could not be opened is
+// still reported at its own record.
 enum class StopLooks { InLargeFiles, AlsoBetweenRecords };
 bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
                   CopyBuffer& buffer, StopLooks looks = StopLooks::InLargeFiles);

@@ -101,6 +101,13 @@ Cp1251Text ToCp1251Exact(std::string_view utf8) {
 
 std::optional<Cp1251Miss> AppendCp1251Exact(std::string& out, std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
+    // ASCII is the same in both: a run of it goes over at once, as most of a
+    // tree's names are.
+    std::size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    out.append(utf8.substr(pos, ascii - pos));
+    pos = ascii;
+    if (pos == utf8.size()) break;
     const std::size_t start = pos;
     const std::optional<char32_t> cp = DecodeUtf8At(utf8, pos);
     const std::optional<char> byte = cp ? ByteOf(*cp) : std::nullopt;

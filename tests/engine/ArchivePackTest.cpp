@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -452,6 +454,100 @@ TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {
   // Asked before each record: the folder and two files went out whole.
   EXPECT_EQ(ReadFile(dir / "cli.aiof"),
             FolderRecord("T") + FileRecord("T\\f0", "small") + FileRecord("T\\f1", "small"));
+}
+
+std::size_t OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return handles;
+#else
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+#endif
+}
+
+// Files are opened dozens ahead of the writing. Whatever ends a pack part way
+// through many of them, the archive is the whole one's beginning up to the
+// record in hand, a failed open is reported for its own file, and nothing
+// opened ahead is left open.
+TEST(ArchivePack, AnEndPartWayThroughManyFilesCutsAtItsRecordAndLeavesNothingOpen) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> fault;
+    int stopAtLook;
+    bool gaugeThrows;
+    // The record the archive ends before, and the file a failure names.
+    std::string cutBefore;
+    std::string failed;
+  };
+  // Entries: T, its folders a, b and c, then c's files, b's and a's, 100 each.
+  const std::vector<Case> cases = {
+      {"a file gone", [](const TempDir& dir) { std::filesystem::remove(dir / "T/b/f150"); }, -1,
+       false, "T\\b\\f150", "T/b/f150"},
+      {"its folder gone",
+       [](const TempDir& dir) { std::filesystem::rename(dir / "T/b", dir / "T/x"); }, -1, false,
+       "T\\b\\f100", "T/b/f100"},
+      {"a stop", [](const TempDir&) {}, 150, false, "T\\b\\f145", ""},
+      {"a throw from the gauge", [](const TempDir&) {}, 150, true, "T\\b\\f145", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const std::string folder : {"a", "b", "c"}) {
+      std::filesystem::create_directories(dir / ("T/" + folder));
+      for (int i = 100; i < 200; ++i) {
+        WriteFile(dir / ("T/" + folder + "/f" + std::to_string(i)), PatternBytes(i * 37 % 3000, i));
+      }
+    }
+    const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
+    kolvex::CopyBuffer buffer;
+    kolvex::SilentGauge silent;
+    ASSERT_FALSE(kolvex::WriteArchive(list, dir / "whole.aiof", silent, buffer));
+    const std::string whole = ReadFile(dir / "whole.aiof");
+    c.fault(dir);
+    const std::size_t descriptors = OpenDescriptors();
+
+    ScriptedGauge gauge;
+    gauge.stopAtLook = c.stopAtLook;
+    gauge.action = [&] {
+      // A pause early on lets the opening run far ahead.
+      if (gauge.looks == 50) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (c.gaugeThrows && gauge.looks + 1 == c.stopAtLook) throw std::runtime_error("thrown");
+    };
+    std::string failure;
+    try {
+      EXPECT_EQ(kolvex::WriteArchive(list, dir / "cut.aiof", gauge, buffer,
+                                     kolvex::StopLooks::AlsoBetweenRecords),
+                c.stopAtLook > 0);
+    } catch (const kolvex::FileError& error) {
+      failure = error.what();
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    const std::string cut = ReadFile(dir / "cut.aiof");
+    EXPECT_EQ(cut, whole.substr(0, cut.size()));
+    const std::size_t end = whole.find(c.cutBefore) - kolvex::RecordHeaderSize;
+    if (c.gaugeThrows) {
+      // Records gathered and not yet written are lost with the throw.
+      EXPECT_EQ(failure, "thrown");
+      EXPECT_LE(cut.size(), end);
+    } else {
+      EXPECT_EQ(cut.size(), end);
+    }
+    if (!c.failed.empty()) {
+      const std::string named =
+          std::string(kolvex::CannotOpenFileText) + " \"" + (dir / c.failed) + "\": ";
+#ifdef _WIN32
+      // A file or a folder gone: the system names either its own way.
+      EXPECT_EQ(failure.substr(0, named.size()), named);
+      EXPECT_GT(failure.size(), named.size());
+#else
+      EXPECT_EQ(failure, named + std::strerror(ENOENT));
+#endif
+    }
+  }
 }
 
 TEST(ArchivePack, TheSaveNameGetsTheExtensionOnlyWithoutADot) {
