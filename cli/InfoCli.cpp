@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/Output.h"
 #include "cli/ShownText.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
@@ -58,16 +59,16 @@ int Info(const Arguments& args) {
   std::optional<PartHeader> header = ReadPartHeader(path);
   if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + ShownPath(path));
 
-  std::printf("Часть:          %s\n", ShownPath(path).c_str());
-  std::printf("Метка набора:   %s\n", Hex(TagOf(*header)).c_str());
-  std::printf("Расширение:     %s\n", PrintableExtensionOf(*header).c_str());
-  std::printf("Число частей:   %s\n", Digit((*header)[CountDigitOffset]).c_str());
-  std::printf("Номер части:    %s\n", Digit((*header)[NumberDigitOffset]).c_str());
+  Print(Stream::Output, "Часть:          %s\n", ShownPath(path).c_str());
+  Print(Stream::Output, "Метка набора:   %s\n", Hex(TagOf(*header)).c_str());
+  Print(Stream::Output, "Расширение:     %s\n", PrintableExtensionOf(*header).c_str());
+  Print(Stream::Output, "Число частей:   %s\n", Digit((*header)[CountDigitOffset]).c_str());
+  Print(Stream::Output, "Номер части:    %s\n", Digit((*header)[NumberDigitOffset]).c_str());
 
   // The same judgement as the automatic join's, before it would write anything.
   if (std::optional<PartFault> fault = CheckFirstPart(path, *header, true)) {
-    std::printf("%s\n", FaultText(*fault));
-    if (*fault == PartFault::Renamed) std::printf("%s\n", RenamedPartCliHint);
+    Print(Stream::Output, "%s\n", FaultText(*fault));
+    if (*fault == PartFault::Renamed) Print(Stream::Output, "%s\n", RenamedPartCliHint);
     return kRefused;
   }
   const int count = *PartCountOf(*header);
@@ -76,34 +77,34 @@ int Info(const Arguments& args) {
   for (int k = 1; k <= count; ++k) {
     std::string sibling = SiblingPartPath(path, k);
     if (!FileExists(sibling)) {
-      std::printf("  %d: %s — нет\n", k, ShownPath(sibling).c_str());
+      Print(Stream::Output, "  %d: %s — нет\n", k, ShownPath(sibling).c_str());
       complete = false;
       continue;
     }
     PartLook part = LookAtPart(sibling);
     std::optional<PartFault> fault = JudgePart(part, k, *header, parts);
     complete = complete && !fault;
-    std::printf("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
-    if (part.header) std::printf(", данных %lld байт", static_cast<long long>(part.dataSize));
-    std::printf("\n");
+    std::string line = Format("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
+    if (part.header) line += Format(", данных %lld байт", static_cast<long long>(part.dataSize));
+    Write(Stream::Output, line + '\n');
     parts.push_back(part);
   }
   if (!complete) {
-    std::printf("Набор неполон\n");
+    Print(Stream::Output, "Набор неполон\n");
     return kRefused;
   }
   switch (JudgeSizes(parts)) {
     case SizesVerdict::Fit:
-      std::printf("Набор полон\n");
+      Print(Stream::Output, "Набор полон\n");
       return kDone;
     case SizesVerdict::Unfit:
-      std::printf("%s\n", IncompleteSetText);
+      Print(Stream::Output, "%s\n", IncompleteSetText);
       return kRefused;
     case SizesVerdict::Unknowable:
       break;
   }
-  std::printf("Все части на месте; полон ли набор из %s, по размерам не узнать\n",
-              count == 1 ? "одной части" : "двух частей");
+  Print(Stream::Output, "Все части на месте; полон ли набор из %s, по размерам не узнать\n",
+        count == 1 ? "одной части" : "двух частей");
   return kDone;
 }
 

@@ -5,6 +5,7 @@
 #include "archive/RestoreEngine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/Output.h"
 #include "cli/ShownText.h"
 #include "core/Text.h"
 
@@ -43,15 +44,15 @@ int List(const Arguments& args) {
     line.assign(folder ? "папка " : "файл  ").append(number);
     AppendShownName(line, record.name);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    Write(Stream::Output, line);
     (folder ? folders : files) += 1;
     bytes += size;
   }
-  std::printf("Записей: %lld (файлов %lld, папок %lld), данных %lld байт\n",
-              static_cast<long long>(files + folders), static_cast<long long>(files),
-              static_cast<long long>(folders), static_cast<long long>(bytes));
+  Print(Stream::Output, "Записей: %lld (файлов %lld, папок %lld), данных %lld байт\n",
+        static_cast<long long>(files + folders), static_cast<long long>(files),
+        static_cast<long long>(folders), static_cast<long long>(bytes));
   if (reader.Damage()) {
-    std::fprintf(stderr, "%s\n", ShownMessage(DescribeDamage(archive, *reader.Damage())).c_str());
+    Print(Stream::Errors, "%s\n", ShownMessage(DescribeDamage(archive, *reader.Damage())).c_str());
     return kRefused;
   }
   return kDone;

@@ -1,6 +1,5 @@
 #include "cli/Program.h"
 
-#include <cstdio>
 #include <exception>
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/Interrupt.h"
+#include "cli/Output.h"
 #include "cli/ShownText.h"
 #include "cli/Version.h"
 #include "core/File.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using kolvex::cli::Arguments;
+using kolvex::cli::Stream;
 
 struct Command {
   const char* name;
@@ -73,17 +74,17 @@ const std::vector<Command> kCommands = {
      kolvex::cli::Info},
 };
 
-void PrintOverview(std::FILE* out) {
-  std::fputs(
+// One text, written at once.
+void PrintOverview(Stream stream) {
+  std::string text =
       "Kolvex: деление файлов на части и сборка, упаковка папок в один файл и восстановление.\n"
-      "Использование: kolvex-cli КОМАНДА ... (kolvex-cli КОМАНДА --help — подробно)\n\n",
-      out);
-  for (const Command& command : kCommands) std::fputs(command.usage, out);
-  std::fputs(
+      "Использование: kolvex-cli КОМАНДА ... (kolvex-cli КОМАНДА --help — подробно)\n\n";
+  for (const Command& command : kCommands) text += command.usage;
+  text +=
       "\nCtrl+C останавливает работу на следующем блоке (код выхода 130).\n"
       "Коды выхода: 0 готово, 1 отказ или повреждённые данные, 2 неверный вызов, 130 "
-      "остановлено.\n",
-      out);
+      "остановлено.\n";
+  kolvex::cli::Write(stream, text);
 }
 
 }  // namespace
@@ -91,15 +92,15 @@ void PrintOverview(std::FILE* out) {
 int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
   kolvex::SetUpProcess();
   if (words.empty()) {
-    PrintOverview(stderr);
+    PrintOverview(Stream::Errors);
     return kolvex::cli::kUsage;
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    PrintOverview(stdout);
+    PrintOverview(Stream::Output);
     return kolvex::cli::kDone;
   }
   if (words[0] == "--version") {
-    kolvex::cli::PrintVersion(stdout);
+    kolvex::cli::PrintVersion(Stream::Output);
     return kolvex::cli::kDone;
   }
   const Command* command = nullptr;
@@ -107,29 +108,30 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
     if (words[0] == c.name) command = &c;
   }
   if (command == nullptr) {
-    std::fprintf(stderr, "Неизвестная команда: %s\n\n", kolvex::cli::ShownPath(words[0]).c_str());
-    PrintOverview(stderr);
+    kolvex::cli::Print(Stream::Errors, "Неизвестная команда: %s\n\n",
+                       kolvex::cli::ShownPath(words[0]).c_str());
+    PrintOverview(Stream::Errors);
     return kolvex::cli::kUsage;
   }
   try {
     Arguments args =
         kolvex::cli::ParseArguments({words.begin() + 1, words.end()}, command->options);
     if (args.help) {
-      std::fputs(command->usage, stdout);
+      kolvex::cli::Write(Stream::Output, command->usage);
       return kolvex::cli::kDone;
     }
     kolvex::cli::CatchInterrupt();
     return command->run(args);
   } catch (const kolvex::cli::UsageError& error) {
-    std::fprintf(stderr, "%s\n\n%s", kolvex::cli::ShownMessage(error.what()).c_str(),
-                 command->usage);
+    kolvex::cli::Print(Stream::Errors, "%s\n\n%s", kolvex::cli::ShownMessage(error.what()).c_str(),
+                       command->usage);
     return kolvex::cli::kUsage;
   } catch (const kolvex::cli::Refusal& error) {
-    std::fprintf(stderr, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
+    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
     // The text says itself what failed ("Ошибка записи в файл …").
-    std::fprintf(stderr, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
+    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
     return kolvex::cli::kRefused;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "cli/Console.h"
 #include "cli/Interrupt.h"
+#include "cli/Output.h"
 
 namespace kolvex::cli {
 
@@ -66,10 +67,11 @@ void TerminalProgress::Draw(bool final) {
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kBarWidth, '.');
   std::string left = speed > 0 ? Duration(double(total_ - done_) / speed) : "?";
-  std::fprintf(stderr, "\r[%s] %3d%%  %s из %s  %s/с  осталось %s\033[K", bar.c_str(),
-               static_cast<int>(fraction * 100), Size(double(done_)).c_str(),
-               Size(double(total_)).c_str(), Size(speed).c_str(), left.c_str());
-  if (final) std::fputc('\n', stderr);
+  std::string line = Format("\r[%s] %3d%%  %s из %s  %s/с  осталось %s\033[K", bar.c_str(),
+                            static_cast<int>(fraction * 100), Size(double(done_)).c_str(),
+                            Size(double(total_)).c_str(), Size(speed).c_str(), left.c_str());
+  if (final) line += '\n';
+  Write(Stream::Errors, line);
   drawn_ = true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdio>
+#include "cli/Output.h"
 
 namespace kolvex::cli {
 
 // The program's version and licence, as `kolvex-cli --version` prints them.
-void PrintVersion(std::FILE* out);
+void PrintVersion(Stream stream);
 
 }  // namespace kolvex::cli
