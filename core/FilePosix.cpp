@@ -116,14 +116,19 @@ void File::Seek(std::int64_t offset) {
   }
 }
 
-std::size_t File::ReadSome(void* data, std::size_t n) {
+namespace {
+
+// Reads until n bytes are in or the file ends; `call(at, want, done)` is one
+// system read of up to `want` bytes into `at`, `done` bytes in.
+template <typename Call>
+std::size_t ReadUntilEnd(const File& file, void* data, std::size_t n, Call call) {
   auto* bytes = static_cast<char*>(data);
   std::size_t done = 0;
   while (done < n) {
-    ssize_t got = ::read(static_cast<int>(handle_), bytes + done, n - done);
+    ssize_t got = call(bytes + done, n - done, done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      Fail(ReadFailedText, errno);
+      file.Fail(ReadFailedText, errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -131,20 +136,20 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
   return done;
 }
 
+}  // namespace
+
+std::size_t File::ReadSome(void* data, std::size_t n) {
+  const int fd = static_cast<int>(handle_);
+  return ReadUntilEnd(*this, data, n, [fd](char* at, std::size_t want, std::size_t) {
+    return ::read(fd, at, want);
+  });
+}
+
 std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
-  auto* bytes = static_cast<char*>(data);
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t got = ::pread(static_cast<int>(handle_), bytes + done, n - done,
-                          offset + static_cast<std::int64_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(ReadFailedText, errno);
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+  const int fd = static_cast<int>(handle_);
+  return ReadUntilEnd(*this, data, n, [fd, offset](char* at, std::size_t want, std::size_t done) {
+    return ::pread(fd, at, want, offset + static_cast<std::int64_t>(done));
+  });
 }
 
 void File::WriteAll(const void* data, std::size_t n) {
