@@ -15,33 +15,29 @@ namespace {
 // The restore's questions, answered by the window's open and save dialogs.
 class WindowRestore : public kolvex::RestoreQuestions {
  public:
-  WindowRestore(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
-      : context_(context), open_(open), save_(save), frame_(frame) {}
+  explicit WindowRestore(CommandDialogs dialogs) : dialogs_(dialogs) {}
 
   std::optional<std::string> Archive() override {
-    open_.filter = QStringLiteral("Файлы.aiof|*.aiof");
-    return AskOpenPath(context_, open_);
+    dialogs_.open.filter = QStringLiteral("Файлы.aiof|*.aiof");
+    return dialogs_.AskOpen();
   }
 
   // The place and name of a save: the folder is named after the name less its
   // extension, in a folder that must be there.
   std::optional<std::string> Folder(const std::string& archivePath) override {
-    save_.filter = QStringLiteral("Все файлы");
+    dialogs_.save.filter = QStringLiteral("Все файлы");
     std::optional<std::string> chosen =
-        AskSavePath(context_, save_, ShownPath(kolvex::FileNameOf(archivePath)));
+        dialogs_.AskSave(ShownPath(kolvex::FileNameOf(archivePath)));
     if (!chosen) return std::nullopt;
     const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(*chosen);
     if (!kolvex::FolderExists(target.saveFolder)) return std::nullopt;
     return target.folder;
   }
 
-  kolvex::Gauge& Copying(const std::string&) override { return frame_.Begin(); }
+  kolvex::Gauge& Copying(const std::string&) override { return dialogs_.frame.Begin(); }
 
  private:
-  const CommandContext& context_;
-  FileDialog& open_;
-  FileDialog& save_;
-  FlowFrame& frame_;
+  CommandDialogs dialogs_;
 };
 
 }  // namespace
@@ -49,6 +45,6 @@ class WindowRestore : public kolvex::RestoreQuestions {
 void RestoreCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
   context.progress.done->hide();
   FlowFrame frame(context);
-  WindowRestore questions(context, open, save, frame);
+  WindowRestore questions({context, open, save, frame});
   frame.Show(kolvex::RunRestore(questions));
 }

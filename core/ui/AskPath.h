@@ -23,3 +23,19 @@ inline std::optional<std::string> AskSavePath(const CommandContext& context, Fil
   if (!context.seam.ExecuteSave(context.owner, save)) return std::nullopt;
   return LocalPath(save.fileName);
 }
+
+class FlowFrame;
+
+// What a command's questions ask through: the window, its open and save
+// dialogs, and the frame its copy shows in.
+struct CommandDialogs {
+  const CommandContext& context;
+  FileDialog& open;
+  FileDialog& save;
+  FlowFrame& frame;
+
+  std::optional<std::string> AskOpen() { return AskOpenPath(context, open); }
+  std::optional<std::string> AskSave(const QString& offered) {
+    return AskSavePath(context, save, offered);
+  }
+};

@@ -15,19 +15,18 @@ namespace {
 // collect-parts dialog.
 class WindowJoin : public kolvex::JoinQuestions {
  public:
-  WindowJoin(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
-      : context_(context), open_(open), save_(save), frame_(frame) {}
+  explicit WindowJoin(CommandDialogs dialogs) : dialogs_(dialogs) {}
 
   std::optional<std::string> FirstPart() override {
-    open_.filter = PartFilesFilter;
-    return AskOpenPath(context_, open_);
+    dialogs_.open.filter = PartFilesFilter;
+    return dialogs_.AskOpen();
   }
 
   // The name the user chose, a dot and the source's extension.
   std::optional<std::string> Output(const std::string& firstPart,
                                     const kolvex::PartHeader& header) override {
     std::optional<std::string> chosen =
-        AskSavePath(context_, save_, ShownPath(kolvex::OfferedJoinName(firstPart)));
+        dialogs_.AskSave(ShownPath(kolvex::OfferedJoinName(firstPart)));
     if (!chosen) return std::nullopt;
     return kolvex::JoinedFilePath(*chosen, header);
   }
@@ -39,18 +38,15 @@ class WindowJoin : public kolvex::JoinQuestions {
     state.PartsLeft = static_cast<std::uint8_t>(state.PartCount - 1);
     // A set of one part has nothing left to collect.
     if (state.PartsLeft == 0) return true;
-    TForm3 dialog(context_.owner, context_.seam, state);
-    context_.seam.RunDialog(dialog);
+    TForm3 dialog(dialogs_.context.owner, dialogs_.context.seam, state);
+    dialogs_.context.seam.RunDialog(dialog);
     return state.ExecutePressed;
   }
 
-  kolvex::Gauge& Copying(std::span<const std::string>) override { return frame_.Begin(); }
+  kolvex::Gauge& Copying(std::span<const std::string>) override { return dialogs_.frame.Begin(); }
 
  private:
-  const CommandContext& context_;
-  FileDialog& open_;
-  FileDialog& save_;
-  FlowFrame& frame_;
+  CommandDialogs dialogs_;
 };
 
 }  // namespace
@@ -63,6 +59,6 @@ void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& sa
   state.ExecutePressed = false;
   state.ExpectedTag.fill(0);
   FlowFrame frame(context);
-  WindowJoin questions(context, open, save, frame);
+  WindowJoin questions({context, open, save, frame});
   frame.Show(kolvex::RunJoin(questions, state, {.automatic = automatic}));
 }

@@ -14,33 +14,29 @@ namespace {
 // the split dialog.
 class WindowSplit : public kolvex::SplitQuestions {
  public:
-  WindowSplit(const CommandContext& context, FileDialog& open, FileDialog& save, FlowFrame& frame)
-      : context_(context), open_(open), save_(save), frame_(frame) {}
+  explicit WindowSplit(CommandDialogs dialogs) : dialogs_(dialogs) {}
 
-  std::optional<std::string> Source() override { return AskOpenPath(context_, open_); }
+  std::optional<std::string> Source() override { return dialogs_.AskOpen(); }
 
   std::optional<std::string> BaseName(const std::string& offered) override {
-    return AskSavePath(context_, save_, ShownPath(offered));
+    return dialogs_.AskSave(ShownPath(offered));
   }
 
   std::optional<kolvex::SplitPlan> Plan(std::int64_t size) override {
     SplitDialogState& state = SharedSplitState();
     state.size = size;
     {
-      TForm2 dialog(context_.owner, state);
-      context_.seam.RunDialog(dialog);
+      TForm2 dialog(dialogs_.context.owner, state);
+      dialogs_.context.seam.RunDialog(dialog);
     }
     if (!state.execute) return std::nullopt;
     return state.plan;
   }
 
-  kolvex::Gauge& Copying(const kolvex::SplitSource&) override { return frame_.Begin(); }
+  kolvex::Gauge& Copying(const kolvex::SplitSource&) override { return dialogs_.frame.Begin(); }
 
  private:
-  const CommandContext& context_;
-  FileDialog& open_;
-  FileDialog& save_;
-  FlowFrame& frame_;
+  CommandDialogs dialogs_;
 };
 
 }  // namespace
@@ -48,6 +44,6 @@ class WindowSplit : public kolvex::SplitQuestions {
 void SplitCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
   context.progress.done->hide();
   FlowFrame frame(context);
-  WindowSplit questions(context, open, save, frame);
+  WindowSplit questions({context, open, save, frame});
   frame.Show(kolvex::RunSplit(questions));
 }
