@@ -58,13 +58,21 @@ CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options,
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring cwd = kolvex::Utf16Of(options.cwd);
-  const bool started =
-      ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
+  // Wine now and then fails a start with an internal error while its server
+  // is busy with other programs; a start that failed ran nothing, so it is
+  // tried again, a few times at most. Any other failure is the test's.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
+    error = started ? 0 : ::GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+  }
   ::CloseHandle(out);
   ::CloseHandle(err);
   if (!started) {
-    ADD_FAILURE() << "kolvex-cli did not start: " << ::GetLastError();
+    ADD_FAILURE() << "kolvex-cli did not start: " << error;
     return {};
   }
   ::WaitForSingleObject(process.hProcess, INFINITE);
