@@ -6,6 +6,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/FileOpener.h"
 #include "core/File.h"
+#include "core/Folder.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -98,6 +99,7 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
                   CopyBuffer& buffer, StopLooks looks) {
   // First, so that a thread the system cannot start leaves no empty archive.
   FileOpener opener(list);
+  const FolderOnDevice archiveFolder(FolderPartOf(archivePath));
   File archive = File::CreateNew(archivePath);
   RecordWriter writer(archive, buffer);
   FolderInHand folder;
@@ -121,18 +123,18 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
       File& source = opener.Next();
       lastFileSize = source.SizeAtOpen();
       writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
-      std::int32_t step = ScaleGauge(gauge, lastFileSize);
+      gauge.SetTotal(lastFileSize);
       if (lastFileSize <= BlockSize) {
         // What BlockCopy does with at most one block: no look at the gauge,
         // which stays at 0.
         writer.Data(source, lastFileSize);
         gauge.BytesMoved(lastFileSize);
-        gauge.SetProgress(0);
+        gauge.SetDone(0);
         continue;
       }
       writer.Flush();
-      std::int32_t progress = 0;
-      stopped = BlockCopy(source, archive, lastFileSize, step, progress, buffer, gauge);
+      std::int64_t done = 0;
+      stopped = BlockCopy(source, archive, lastFileSize, done, buffer, gauge);
       if (stopped) break;
     }
     writer.Flush();
@@ -146,7 +148,10 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
     }
     throw;
   }
+  // Also after a stop: what stays is on the device when the pack ends.
+  archive.Flush();
   archive.Close();
+  archiveFolder.FlushNames();
   return stopped;
 }
 

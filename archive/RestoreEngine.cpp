@@ -5,6 +5,7 @@
 
 #include "archive/TargetFolder.h"
 #include "core/Cp1251.h"
+#include "core/Folder.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -68,6 +69,10 @@ bool IsOwnKey(std::string_view name) {
 // Large enough for the longest head with a block of data behind it, and for
 // many small records at once.
 constexpr std::size_t kPieceSize = 1 << 17;
+
+// The least a file or a folder takes on a disk, as the restore reckons what
+// it has left unflushed.
+constexpr std::int64_t kPage = 4096;
 
 }  // namespace
 
@@ -193,8 +198,8 @@ bool ArchiveReader::FileNamedBefore(std::string_view name) {
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
   const std::int64_t size = record_.header.DataSize;
   const std::int64_t dataAt = next_ - size;
-  std::int32_t progress = 0;
-  const std::int32_t step = ScaleGauge(gauge, size);
+  std::int64_t done = 0;
+  gauge.SetTotal(size);
   if (size <= BlockSize) {
     // What BlockCopy does with at most one block, from the piece in hand: no
     // look at the gauge, which stays at 0.
@@ -205,17 +210,21 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
     }
     target.WriteAll(data, static_cast<std::size_t>(size));
     gauge.BytesMoved(size);
-    gauge.SetProgress(0);
+    gauge.SetDone(0);
     return false;
   }
   archive_.Seek(dataAt);
-  return BlockCopy(archive_, target, size, step, progress, buffer, gauge);
+  return BlockCopy(archive_, target, size, done, buffer, gauge);
 }
 
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
                               Gauge& gauge, CopyBuffer& buffer) {
   ArchiveReader reader(archivePath);
   TargetFolder target(targetFolder);
+  const FolderOnDevice device(targetFolder);
+  // What was written since the last flush, each file and folder counted as
+  // the pages it takes at least.
+  std::int64_t unflushed = 0;
   bool stopped = false;
   std::string name;
   while (!stopped && reader.Next()) {
@@ -224,12 +233,30 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
     std::replace(name.begin(), name.end(), '\\', '/');
     if (record.header.IsFolder()) {
       target.MakeFolder(name);
-      continue;
+      unflushed += kPage;
+    } else {
+      File file = target.CreateFile(name);
+      stopped = reader.CopyData(file, gauge, buffer);
+      const std::int64_t size = record.header.DataSize;
+      if (device.FlushesFilesOneByOne() || size >= WriteBehindWindow) {
+        // A large file has been written behind and is flushed by itself,
+        // which names it should the device fail.
+        file.Flush();
+      } else {
+        file.StartWriteOut();
+        unflushed += (size + kPage - 1) / kPage * kPage + kPage;
+      }
+      file.Close();
     }
-    File file = target.CreateFile(name);
-    stopped = reader.CopyData(file, gauge, buffer);
-    file.Close();
+    // Many small files are flushed together, a window's worth at a time, so
+    // that a tree of them costs a few flushes and still keeps pace with the device.
+    if (unflushed >= WriteBehindWindow) {
+      device.FlushAll();
+      unflushed = 0;
+    }
   }
+  // Also after a stop or at damage: what was restored is on the device.
+  device.FlushAll();
   if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage()};
   return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt};
 }

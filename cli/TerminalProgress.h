@@ -17,8 +17,8 @@ class TerminalProgress : public Gauge {
   TerminalProgress(const TerminalProgress&) = delete;
   TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-  void SetRange(std::int32_t) override {}
-  void SetProgress(std::int32_t) override {}
+  void SetTotal(std::int64_t) override {}
+  void SetDone(std::int64_t) override {}
   bool StopRequested() override;
   void BytesMoved(std::int64_t bytes) override;
 

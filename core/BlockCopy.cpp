@@ -26,19 +26,10 @@ void MoveBytes(File& source, File& target, std::int64_t count, CopyBuffer& buffe
 
 }  // namespace
 
-std::int32_t ScaleGauge(Gauge& gauge, std::int64_t total) {
-  if (total > GaugeScaleLimit) {
-    gauge.SetRange(static_cast<std::int32_t>(total / BlockSize));
-    return 1;
-  }
-  gauge.SetRange(static_cast<std::int32_t>(total));
-  return static_cast<std::int32_t>(BlockSize);
-}
-
 CopyBuffer::CopyBuffer() : bytes_(static_cast<std::size_t>(BlocksPerLook * BlockSize)) {}
 
-bool BlockCopy(File& source, File& target, std::int64_t count, std::int32_t step,
-               std::int32_t& progress, CopyBuffer& buffer, Gauge& gauge) {
+bool BlockCopy(File& source, File& target, std::int64_t count, std::int64_t& done,
+               CopyBuffer& buffer, Gauge& gauge) {
   bool stopped = false;
   std::int64_t kernelMoved = 0;
   while (count > BlockSize && !stopped) {
@@ -47,15 +38,15 @@ bool BlockCopy(File& source, File& target, std::int64_t count, std::int32_t step
     MoveBytes(source, target, blocks * BlockSize, buffer, kernelMoved);
     count -= blocks * BlockSize;
     gauge.BytesMoved(blocks * BlockSize);
-    progress += static_cast<std::int32_t>(blocks) * step;
-    gauge.SetProgress(progress);
+    done += blocks * BlockSize;
+    gauge.SetDone(done);
     stopped = gauge.StopRequested();
   }
   if (count <= BlockSize) {
     MoveBytes(source, target, count, buffer, kernelMoved);
     gauge.BytesMoved(std::max<std::int64_t>(count, 0));
   }
-  gauge.SetProgress(0);
+  gauge.SetDone(0);
   return stopped;
 }
 

@@ -12,7 +12,8 @@ File::File(File&& other) noexcept
     : handle_(std::exchange(other.handle_, kNoHandle)),
       path_(std::move(other.path_)),
       sizeAtOpen_(other.sizeAtOpen_),
-      identityAtOpen_(other.identityAtOpen_) {}
+      identityAtOpen_(other.identityAtOpen_),
+      writeOut_(other.writeOut_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -21,6 +22,7 @@ File& File::operator=(File&& other) noexcept {
     path_ = std::move(other.path_);
     sizeAtOpen_ = other.sizeAtOpen_;
     identityAtOpen_ = other.identityAtOpen_;
+    writeOut_ = other.writeOut_;
   }
   return *this;
 }
@@ -35,6 +37,11 @@ void File::Fail(const char* what, int error) const {
 
 void File::FailShort() const {
   throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+}
+
+void File::Wrote(std::int64_t n) {
+  writeOut_.written += n;
+  if (writeOut_.written - writeOut_.windowAt >= WriteBehindWindow) WriteBehind();
 }
 
 void File::ReadExact(void* data, std::size_t n) {

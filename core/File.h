@@ -18,6 +18,16 @@ inline constexpr const char* CannotOpenFolderText = "Не удалось отк�
 inline constexpr const char* CannotMakeFolderText = "Не удалось создать папку";
 inline constexpr const char* ReadFailedText = "Ошибка чтения файла";
 inline constexpr const char* WriteFailedText = "Ошибка записи в файл";
+// What was written did not reach the device: a pulled stick, a failing one, or
+// a disk found full only when the data went out.
+inline constexpr const char* FlushFailedText = "Не удалось записать на устройство файл";
+inline constexpr const char* FolderFlushFailedText = "Не удалось записать на устройство папку";
+
+// How much of one file's written data may wait in memory before its write-out
+// is started; the program waits for the window before, so at most two windows
+// are ever on their way. That keeps the progress with the device, not with
+// memory, and a stop on a slow stick takes moments: 16 MiB at 25 MiB/s.
+inline constexpr std::int64_t WriteBehindWindow = std::int64_t{8} << 20;
 
 class FileError : public std::runtime_error {
  public:
@@ -95,6 +105,16 @@ class File {
   void ReadExact(void* data, std::size_t n);
   // Writes all n bytes; a short write (a full disk) is an error.
   void WriteAll(const void* data, std::size_t n);
+  // Counts n bytes that the system wrote into the file for the program (its own
+  // copy between files); WriteAll counts its own. Every WriteBehindWindow bytes
+  // the window's write-out is started and the window before it waited for.
+  void Wrote(std::int64_t n);
+  // Starts the write-out of everything written, without waiting for it: a
+  // small file that is flushed later with many others.
+  void StartWriteOut();
+  // Waits until everything written has reached the device; what the device
+  // reports then (a pulled stick, a disk found full late) is an error.
+  void Flush();
   // Closes and reports a failure that only shows at close time.
   void Close();
 
@@ -117,9 +137,24 @@ class File {
   static void Release(std::intptr_t handle);
 
   std::intptr_t handle_ = kNoHandle;
+  // Called when a window is full.
+  void WriteBehind();
+
   std::string path_;
   std::int64_t sizeAtOpen_ = 0;
   FileIdentity identityAtOpen_;
+  // The write-behind: bytes written from the start, where the window being
+  // filled began and where the one before it began. Targets are written front
+  // to back, so these are the file's offsets.
+  struct WriteOut {
+    std::int64_t written = 0;
+    std::int64_t windowAt = 0;
+    std::int64_t previousAt = 0;
+    // Learnt at the first full window: whether the file system writes back on
+    // its own (the window's write-out can be started and waited for), or must
+    // be asked to flush the file itself every window (FUSE).
+    enum Kind : std::uint8_t { Unknown, Behind, FlushEach } kind = Unknown;
+  } writeOut_;
 };
 
 }  // namespace kolvex

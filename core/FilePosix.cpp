@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,6 +155,7 @@ std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
 
 void File::WriteAll(const void* data, std::size_t n) {
   const auto* bytes = static_cast<const char*>(data);
+  const auto total = static_cast<std::int64_t>(n);
   while (n > 0) {
     ssize_t put = ::write(static_cast<int>(handle_), bytes, n);
     if (put < 0) {
@@ -164,6 +166,73 @@ void File::WriteAll(const void* data, std::size_t n) {
     bytes += put;
     n -= static_cast<std::size_t>(put);
   }
+  Wrote(total);
+}
+
+namespace {
+
+// FUSE file systems (NTFS and some exFAT sticks are mounted so) take the data
+// at once and leave the kernel nothing to write back: asking it to start a
+// write-out there does nothing.
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+
+bool KernelWritesBack(int fd) {
+  struct statfs fs {};
+  return ::fstatfs(fd, &fs) != 0 || fs.f_type != kFuseMagic;
+}
+
+// The answers of a kernel or a sandbox without the call.
+bool NoSyncFileRange(int error) {
+  return error == ENOSYS || error == EPERM;
+}
+
+// sync_file_range over [from, to), retried when a signal cuts in; 0 or the
+// system's error code.
+int SyncRange(int fd, std::int64_t from, std::int64_t to, unsigned flags) {
+  while (::sync_file_range(fd, from, to - from, flags) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void File::WriteBehind() {
+  const int fd = static_cast<int>(handle_);
+  WriteOut& out = writeOut_;
+  if (out.kind == WriteOut::Unknown) {
+    out.kind = KernelWritesBack(fd) ? WriteOut::Behind : WriteOut::FlushEach;
+  }
+  if (out.kind == WriteOut::Behind) {
+    // The window just filled goes out, and the one before it must be out
+    // before more is written.
+    int error = SyncRange(fd, out.windowAt, out.written, SYNC_FILE_RANGE_WRITE);
+    if (error == 0 && out.previousAt < out.windowAt) {
+      error = SyncRange(
+          fd, out.previousAt, out.windowAt,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+    if (NoSyncFileRange(error)) {
+      out.kind = WriteOut::FlushEach;
+    } else if (error != 0) {
+      Fail(FlushFailedText, error);
+    }
+    out.previousAt = out.windowAt;
+  }
+  if (out.kind == WriteOut::FlushEach) Flush();
+  out.windowAt = out.written;
+}
+
+void File::StartWriteOut() {
+  const int error =
+      SyncRange(static_cast<int>(handle_), 0, writeOut_.written, SYNC_FILE_RANGE_WRITE);
+  if (error != 0 && !NoSyncFileRange(error)) Fail(FlushFailedText, error);
+}
+
+void File::Flush() {
+  // fdatasync also writes the size and whatever else reading the data back
+  // needs; a file system that cannot flush a file (EINVAL) has nothing to wait for.
+  if (::fdatasync(static_cast<int>(handle_)) != 0 && errno != EINVAL) Fail(FlushFailedText, errno);
 }
 
 void File::Close() {

@@ -214,6 +214,7 @@ std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {
 
 void File::WriteAll(const void* data, std::size_t n) {
   const auto* bytes = static_cast<const char*>(data);
+  const auto total = static_cast<std::int64_t>(n);
   while (n > 0) {
     DWORD put = 0;
     const auto ask = static_cast<DWORD>(std::min(n, kMostPerCall));
@@ -224,6 +225,21 @@ void File::WriteAll(const void* data, std::size_t n) {
     bytes += put;
     n -= put;
   }
+  Wrote(total);
+}
+
+// Windows writes to removable drives without a cache unless the user chose
+// otherwise, so what is written there is on its way already; on fixed disks
+// the system's own write-back follows the writing closely. Only the last
+// flush waits.
+void File::WriteBehind() {
+  writeOut_.windowAt = writeOut_.written;
+}
+
+void File::StartWriteOut() {}
+
+void File::Flush() {
+  if (!::FlushFileBuffers(AsHandle(handle_))) Fail(FlushFailedText, LastError());
 }
 
 void File::Close() {

@@ -97,4 +97,32 @@ class Folder {
 #endif
 };
 
+// A folder a command writes into, held from before its first write so that a
+// flush then reports every failure to write back since: the names made in the
+// folder (the files of a split, a join, a pack), or for a restore everything
+// its file system was given, where the many small files are flushed together
+// instead of one by one. A failure names the folder.
+class FolderOnDevice {
+ public:
+  explicit FolderOnDevice(const std::string& path);
+  FolderOnDevice(const FolderOnDevice&) = delete;
+  FolderOnDevice& operator=(const FolderOnDevice&) = delete;
+  ~FolderOnDevice();
+
+  // The folder's own entries: the names made in it.
+  void FlushNames() const;
+  // Everything written to the folder's file system since this was made.
+  void FlushAll() const;
+  // Whether the files written here must each be flushed by itself, the file
+  // system offering no flush of everything at once (FUSE, Windows).
+  bool FlushesFilesOneByOne() const { return oneByOne_; }
+
+ private:
+  bool oneByOne_ = true;
+#ifndef _WIN32
+  std::string path_;
+  int fd_ = -1;
+#endif
+};
+
 }  // namespace kolvex

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,6 +148,50 @@ FolderListing Folder::List() const {
         listing.names.push_back({std::string(name), KindOf(entry->d_type)});
       }
     }
+  }
+}
+
+namespace {
+
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+
+// A folder or a file system that cannot be flushed this way (EINVAL, or a FUSE
+// file system without the call) has nothing waiting there.
+bool NothingToFlush(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+FolderOnDevice::FolderOnDevice(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  struct statfs fs {};
+  oneByOne_ = fd_ >= 0 && ::fstatfs(fd_, &fs) == 0 && fs.f_type == kFuseMagic;
+}
+
+FolderOnDevice::~FolderOnDevice() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FolderOnDevice::FlushNames() const {
+  if (fd_ < 0) {
+    // A folder the user may write into but not list cannot be opened to be
+    // flushed by itself.
+    ::sync();
+    return;
+  }
+  if (::fsync(fd_) != 0 && !NothingToFlush(errno)) {
+    ThrowFileError(FolderFlushFailedText, path_, errno);
+  }
+}
+
+void FolderOnDevice::FlushAll() const {
+  if (fd_ < 0) {
+    ::sync();
+    return;
+  }
+  if (::syncfs(fd_) != 0 && !NothingToFlush(errno)) {
+    ThrowFileError(FolderFlushFailedText, path_, errno);
   }
 }
 

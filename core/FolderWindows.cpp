@@ -229,4 +229,15 @@ FolderListing Folder::List() const {
   return listing;
 }
 
+// Windows has no flush of a folder's names or of a whole volume for a user's
+// program: each file written is flushed by itself, which also writes its entry
+// in the folder.
+FolderOnDevice::FolderOnDevice(const std::string&) {}
+
+FolderOnDevice::~FolderOnDevice() = default;
+
+void FolderOnDevice::FlushNames() const {}
+
+void FolderOnDevice::FlushAll() const {}
+
 }  // namespace kolvex

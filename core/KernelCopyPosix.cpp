@@ -68,6 +68,7 @@ std::int64_t KernelCopy(File& source, File& target, std::int64_t count, CopyBuff
     if (moved > 0) {
       count -= moved;
       kernelMoved += moved;
+      target.Wrote(moved);
     } else if (moved == 0) {
       source.FailShort();
     } else if (errno == EINTR) {

@@ -1,5 +1,6 @@
 #include "splitset/JoinEngine.h"
 
+#include "core/Folder.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -54,12 +55,14 @@ std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPa
 
 JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expectedTag,
                       const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer) {
+  const FolderOnDevice folder(FolderPartOf(outputPath));
   File output = File::CreateNew(outputPath);
   bool accepted = false;
+  bool stopped = false;
   for (const std::string& path : partPaths) {
     File part = File::OpenRead(path);
     std::int64_t size = part.Size();
-    std::int32_t step = ScaleGauge(gauge, size);
+    gauge.SetTotal(size);
     PartHeader header{};
     bool whole = part.ReadSome(header.data(), header.size()) == header.size();
     if (!whole || TagOf(header) != expectedTag) {
@@ -71,16 +74,16 @@ JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expe
       return JoinOutcome::ForeignPart;
     }
     accepted = true;
-    std::int32_t progress = 0;
-    bool stopped = BlockCopy(part, output, size - PartHeaderSize, step, progress, buffer, gauge);
+    std::int64_t done = 0;
+    stopped = BlockCopy(part, output, size - PartHeaderSize, done, buffer, gauge);
     part.Close();
-    if (stopped) {
-      output.Close();
-      return JoinOutcome::Stopped;
-    }
+    if (stopped) break;
   }
+  // Also after a stop: what stays is on the device when the join ends.
+  output.Flush();
   output.Close();
-  return JoinOutcome::Joined;
+  folder.FlushNames();
+  return stopped ? JoinOutcome::Stopped : JoinOutcome::Joined;
 }
 
 }  // namespace kolvex

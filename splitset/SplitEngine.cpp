@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/Folder.h"
 #include "core/Text.h"
 #include "splitset/Messages.h"
 
@@ -70,17 +71,21 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     throw FileError("Файл \"" + source.path + "\" изменился во время работы: его размер уже не " +
                     std::to_string(source.size) + " байт");
   }
-  const std::int32_t step = ScaleGauge(gauge, source.size);
-  std::int32_t progress = 0;  // over the whole source, never restarted between parts
+  const FolderOnDevice folder(FolderPartOf(base));
+  gauge.SetTotal(source.size);
+  std::int64_t done = 0;  // over the whole source, never restarted between parts
   bool stopped = false;
   for (int k = 1; k <= plan.count && !stopped; ++k) {
     PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
     // Never over anything that took the name since it was checked.
     File part = File::CreateNew(PartFileName(base, k));
     part.WriteAll(header.data(), header.size());
-    stopped = BlockCopy(input, part, plan.sizes[k - 1], step, progress, buffer, gauge);
+    stopped = BlockCopy(input, part, plan.sizes[k - 1], done, buffer, gauge);
+    // Also after a stop: what stays is on the device when the split ends.
+    part.Flush();
     part.Close();
   }
+  folder.FlushNames();
   return stopped;
 }
 

@@ -32,13 +32,21 @@ void ProgressFrame::End(bool stopped) {
   if (!stopped) surface_.done->show();
 }
 
-void ProgressFrame::SetRange(std::int32_t maximum) {
+std::int32_t ScaleGauge(QProgressBar& gauge, std::int64_t total) {
+  const bool blocks = total > GaugeScaleLimit;
+  const auto maximum = static_cast<std::int32_t>(blocks ? total / kolvex::BlockSize : total);
   // Qt shows an empty range as a busy bar; an empty copy is simply at 0.
-  surface_.gauge->setRange(0, std::max(maximum, 1));
+  gauge.setRange(0, std::max(maximum, 1));
+  return blocks ? 1 : static_cast<std::int32_t>(kolvex::BlockSize);
 }
 
-void ProgressFrame::SetProgress(std::int32_t value) {
-  surface_.gauge->setValue(value);
+void ProgressFrame::SetTotal(std::int64_t total) {
+  step_ = ScaleGauge(*surface_.gauge, total);
+}
+
+void ProgressFrame::SetDone(std::int64_t done) {
+  // Only full blocks are counted, so the value never passes the maximum.
+  surface_.gauge->setValue(static_cast<std::int32_t>(done / kolvex::BlockSize * step_));
 }
 
 bool ProgressFrame::StopRequested() {

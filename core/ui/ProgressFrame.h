@@ -18,6 +18,13 @@ struct ProgressSurface {
   std::function<bool()> closeAsked = [] { return false; };
 };
 
+// Totals above this make the gauge count blocks, so its 32-bit maximum never overflows.
+inline constexpr std::int64_t GaugeScaleLimit = 2147000000;
+
+// Sets the gauge's range for a copy of `total` bytes and returns what one full
+// block adds to its value: BlockSize, or 1 when the gauge counts blocks.
+std::int32_t ScaleGauge(QProgressBar& gauge, std::int64_t total);
+
 // The frame of a long operation: a busy cursor and the Ctrl hint while it
 // copies, the gauge as the engine's progress surface, and "Всё! Готово" at the
 // end unless the user stopped it. Whatever ends the operation, an error
@@ -32,8 +39,9 @@ class ProgressFrame : public kolvex::Gauge {
   // Ends the frame: default cursor, hint hidden, the done label shown unless stopped.
   void End(bool stopped);
 
-  void SetRange(std::int32_t maximum) override;
-  void SetProgress(std::int32_t value) override;
+  // The engine's bytes, shown on the gauge as ScaleGauge chose for the stretch.
+  void SetTotal(std::int64_t total) override;
+  void SetDone(std::int64_t done) override;
   // Lets the interface process what is pending, then reads Ctrl (or a close asked for).
   bool StopRequested() override;
 
@@ -43,4 +51,5 @@ class ProgressFrame : public kolvex::Gauge {
   const ProgressSurface surface_;
   UserSeam& seam_;
   bool active_ = true;
+  std::int32_t step_ = static_cast<std::int32_t>(kolvex::BlockSize);
 };

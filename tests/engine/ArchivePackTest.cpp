@@ -64,8 +64,8 @@ class ScriptedGauge : public kolvex::Gauge {
   int stopAtLook = -1;
   std::function<void()> action = [] {};
   int looks = 0;
-  void SetRange(std::int32_t) override {}
-  void SetProgress(std::int32_t) override {}
+  void SetTotal(std::int64_t) override {}
+  void SetDone(std::int64_t) override {}
   bool StopRequested() override {
     action();
     return ++looks == stopAtLook;

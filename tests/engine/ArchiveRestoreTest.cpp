@@ -26,8 +26,8 @@ namespace {
 class StoppingGauge : public kolvex::Gauge {
  public:
   int looks = 0;
-  void SetRange(std::int32_t) override {}
-  void SetProgress(std::int32_t) override {}
+  void SetTotal(std::int64_t) override {}
+  void SetDone(std::int64_t) override {}
   bool StopRequested() override { return ++looks == 1; }
 };
 

@@ -20,18 +20,17 @@ class RecordingGauge : public kolvex::Gauge {
  public:
   int stopAtLook = -1;
   int looks = 0;
-  std::int32_t maximum = -1;
-  std::vector<std::int32_t> progress;
+  std::vector<std::int64_t> progress;
 
-  void SetRange(std::int32_t m) override { maximum = m; }
-  void SetProgress(std::int32_t v) override { progress.push_back(v); }
+  void SetTotal(std::int64_t) override {}
+  void SetDone(std::int64_t v) override { progress.push_back(v); }
   bool StopRequested() override { return ++looks == stopAtLook; }
 };
 
 struct CopyResult {
   bool stopped;
   std::int64_t written;
-  std::int32_t counter;
+  std::int64_t counter;
   RecordingGauge gauge;
 };
 
@@ -43,7 +42,7 @@ CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
   kolvex::CopyBuffer buffer;
   CopyResult r{};
   r.gauge.stopAtLook = stopAtLook;
-  r.stopped = kolvex::BlockCopy(source, target, count, BlockSize, r.counter, buffer, r.gauge);
+  r.stopped = kolvex::BlockCopy(source, target, count, r.counter, buffer, r.gauge);
   target.Close();
   std::string copied = ReadFile(dir / "dst");
   r.written = static_cast<std::int64_t>(copied.size());
@@ -59,9 +58,9 @@ std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t c
   kolvex::CopyBuffer buffer;
   buffer.kernelCopy = kernelCopy;
   kolvex::SilentGauge gauge;
-  std::int32_t counter = 0;
+  std::int64_t counter = 0;
   try {
-    kolvex::BlockCopy(source, target, count, BlockSize, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, count, counter, buffer, gauge);
   } catch (const kolvex::FileError& e) {
     return e.what();
   }
@@ -74,7 +73,7 @@ std::string CopyError(kolvex::File& source, kolvex::File& target, std::int64_t c
 TEST(BlockCopy, CopiesEveryCountAtTheBlockBorders) {
   struct Case {
     std::int64_t count;
-    std::int32_t counter;  // only full blocks before the last one count
+    std::int64_t counter;  // only full blocks before the last one count
   };
   for (Case c : {Case{0, 0}, Case{1, 0}, Case{BlockSize, 0}, Case{BlockSize + 1, BlockSize},
                  Case{2 * BlockSize, BlockSize}, Case{5 * BlockSize + 7, 5 * BlockSize}}) {
@@ -92,7 +91,7 @@ TEST(BlockCopy, ACopyOfAtMostOneBlockIsNeverAskedAboutAStop) {
   CopyResult r = Copy(BlockSize, BlockSize, 1);
   EXPECT_EQ(r.gauge.looks, 0);
   EXPECT_FALSE(r.stopped);
-  EXPECT_EQ(r.gauge.progress, std::vector<std::int32_t>{0});
+  EXPECT_EQ(r.gauge.progress, std::vector<std::int64_t>{0});
 }
 
 TEST(BlockCopy, AStopLeavesWholeBlocks) {
@@ -122,8 +121,8 @@ TEST(BlockCopy, ASourceThatEndsEarlyIsAnError) {
   auto target = kolvex::File::Create(dir / "dst");
   kolvex::CopyBuffer buffer;
   kolvex::SilentGauge gauge;
-  std::int32_t counter = 0;
-  EXPECT_THROW(kolvex::BlockCopy(source, target, 4 * BlockSize, BlockSize, counter, buffer, gauge),
+  std::int64_t counter = 0;
+  EXPECT_THROW(kolvex::BlockCopy(source, target, 4 * BlockSize, counter, buffer, gauge),
                kolvex::FileError);
 }
 
@@ -159,10 +158,10 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
     auto target = kolvex::File::Create(dir / "dst");
     kolvex::CopyBuffer buffer;
     kolvex::SilentGauge gauge;
-    std::int32_t counter = 0;
+    std::int64_t counter = 0;
     // Two copies of one command: the second no longer asks the kernel.
-    kolvex::BlockCopy(source, target, count - 7, BlockSize, counter, buffer, gauge);
-    kolvex::BlockCopy(source, target, 7, BlockSize, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, count - 7, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, 7, counter, buffer, gauge);
     target.Close();
     EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
     EXPECT_EQ(fault.Refusals(), 1);
@@ -206,14 +205,4 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));
   }
 #endif
-}
-
-TEST(ScaleGauge, CountsBytesUpToTheLimitAndBlocksAbove) {
-  RecordingGauge gauge;
-  EXPECT_EQ(kolvex::ScaleGauge(gauge, 2147000000), BlockSize);
-  EXPECT_EQ(gauge.maximum, 2147000000);
-  EXPECT_EQ(kolvex::ScaleGauge(gauge, 2147000001), 1);
-  EXPECT_EQ(gauge.maximum, 2147000001 / BlockSize);
-  EXPECT_EQ(kolvex::ScaleGauge(gauge, 0), BlockSize);
-  EXPECT_EQ(gauge.maximum, 0);
 }

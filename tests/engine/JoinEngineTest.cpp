@@ -19,13 +19,13 @@ const kolvex::SetTag kOtherTag = {1, 2, 3, 4, 6};
 
 class RecordingGauge : public kolvex::Gauge {
  public:
-  std::vector<std::int32_t> ranges;
-  std::int32_t progress = -1;
+  std::vector<std::int64_t> totals;
+  std::int64_t progress = -1;
   int looks = 0;
   std::function<bool()> onLook = [] { return false; };
 
-  void SetRange(std::int32_t maximum) override { ranges.push_back(maximum); }
-  void SetProgress(std::int32_t value) override { progress = value; }
+  void SetTotal(std::int64_t total) override { totals.push_back(total); }
+  void SetDone(std::int64_t value) override { progress = value; }
   bool StopRequested() override {
     ++looks;
     return onLook();
@@ -79,11 +79,9 @@ TEST(JoinParts, GivesBackTheSplitSourceByteForByte) {
     EXPECT_EQ(kolvex::JoinParts(parts, tag, dir / "joined", gauge, buffer), JoinOutcome::Joined);
     EXPECT_EQ(ReadFile(dir / "joined"), source);
     // The gauge is scaled for each part file as a whole, header included.
-    std::vector<std::int32_t> expected;
-    for (int k = 0; k < c.plan.count; ++k) {
-      expected.push_back(static_cast<std::int32_t>(c.plan.sizes[k] + PartHeaderSize));
-    }
-    EXPECT_EQ(gauge.ranges, expected);
+    std::vector<std::int64_t> expected;
+    for (int k = 0; k < c.plan.count; ++k) expected.push_back(c.plan.sizes[k] + PartHeaderSize);
+    EXPECT_EQ(gauge.totals, expected);
     EXPECT_EQ(gauge.progress, 0);
   }
 }

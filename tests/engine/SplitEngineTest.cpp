@@ -17,11 +17,11 @@ namespace {
 class RecordingGauge : public kolvex::Gauge {
  public:
   std::function<bool()> stop = [] { return false; };
-  std::int32_t maximum = -1;
-  std::vector<std::int32_t> progress;
+  std::int64_t total = -1;
+  std::vector<std::int64_t> progress;
 
-  void SetRange(std::int32_t m) override { maximum = m; }
-  void SetProgress(std::int32_t v) override { progress.push_back(v); }
+  void SetTotal(std::int64_t t) override { total = t; }
+  void SetDone(std::int64_t v) override { progress.push_back(v); }
   bool StopRequested() override { return stop(); }
 };
 
@@ -165,9 +165,9 @@ TEST(SplitEngine, ProgressRunsOverTheWholeSourceAcrossParts) {
   EXPECT_FALSE(
       kolvex::WriteParts(source, dir / "p", kolvex::MakeEqualPlan(size, 4), gauge, buffer));
 
-  EXPECT_EQ(gauge.maximum, size);
-  std::vector<std::int32_t> shown;
-  for (std::int32_t v : gauge.progress) {
+  EXPECT_EQ(gauge.total, size);
+  std::vector<std::int64_t> shown;
+  for (std::int64_t v : gauge.progress) {
     if (v != 0) shown.push_back(v);
   }
   ASSERT_FALSE(shown.empty());

@@ -12,6 +12,7 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ProgressFrame.h"
 #include "support/ScriptedSeam.h"
 
 TEST(MainWindow, StartsWithTheCommandPanel) {
@@ -107,4 +108,32 @@ TEST(MainWindow, CloseButtonClosesTheWindow) {
   form.show();
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ProgressFrame, ShowsTheEnginesBytesInBytesUpToTheLimitAndInBlocksAbove) {
+  ScriptedSeam seam;
+  TForm1 form(seam);
+  QLabel hint;
+  QLabel done;
+  ProgressFrame frame({form.Gauge1, &hint, &done}, seam);
+  struct Case {
+    std::int64_t total;
+    std::int32_t maximum;
+    std::int64_t done;
+    std::int32_t value;
+  };
+  const std::int64_t block = kolvex::BlockSize;
+  for (Case c : {Case{2147000000, 2147000000, 3 * block, 3 * block},
+                 Case{2147000001, 2147000001 / block, 3 * block, 3},
+                 Case{8'000'000'000, 8'000'000'000 / block, 80'000 * block, 80'000},
+                 Case{0, 1, 0, 0}}) {  // an empty range would show Qt's busy bar
+    SCOPED_TRACE(c.total);
+    frame.SetTotal(c.total);
+    EXPECT_EQ(form.Gauge1->minimum(), 0);
+    EXPECT_EQ(form.Gauge1->maximum(), c.maximum);
+    frame.SetDone(c.done);
+    EXPECT_EQ(form.Gauge1->value(), c.value);
+  }
+  EXPECT_EQ(ScaleGauge(*form.Gauge1, 2147000000), kolvex::BlockSize);
+  EXPECT_EQ(ScaleGauge(*form.Gauge1, 2147000001), 1);
 }

@@ -1,0 +1,263 @@
+// What every command writes reaches its device before the command ends, also
+// when it was stopped, and a device that fails then is an error naming what
+// did not reach it. The flushes are watched and failed by interposed calls.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/EntryList.h"
+#include "archive/PackEngine.h"
+#include "archive/RestoreEngine.h"
+#include "core/Folder.h"
+#include "splitset/JoinEngine.h"
+#include "splitset/SplitEngine.h"
+#include "support/ArchiveRecords.h"
+#include "support/FlushWatch.h"
+#include "support/PartFiles.h"
+#include "support/TempDir.h"
+
+using kolvex::BlockSize;
+using kolvex::WriteBehindWindow;
+using Kind = FlushWatch::Call::Kind;
+
+namespace {
+
+// Stops at its first look when told to.
+class StoppingGauge : public kolvex::SilentGauge {
+ public:
+  explicit StoppingGauge(bool stop) : stop_(stop) {}
+  bool StopRequested() override { return stop_; }
+
+ private:
+  bool stop_;
+};
+
+// A finished command: the files it was to write, and the folder they are in.
+struct Written {
+  std::vector<std::string> files;
+  std::string folder;
+};
+
+bool Split(const TempDir& dir, bool stop) {
+  WriteFile(dir / "film.avi", PatternBytes(3 * 50 * BlockSize));
+  auto prepared = kolvex::PrepareSplit(dir / "film.avi", dir / "out/film");
+  const auto& source = std::get<kolvex::SplitSource>(prepared);
+  StoppingGauge gauge(stop);
+  kolvex::CopyBuffer buffer;
+  return kolvex::WriteParts(source, dir / "out/film", kolvex::MakeEqualPlan(source.size, 3), gauge,
+                            buffer);
+}
+
+bool Join(const TempDir& dir, bool stop) {
+  WriteFile(dir / "film.avi", PatternBytes(2 * 50 * BlockSize));
+  const auto parts =
+      WriteSplitSet(dir / "film.avi", dir / "film", kolvex::MakeEqualPlan(2 * 50 * BlockSize, 2));
+  kolvex::File first = kolvex::File::OpenRead(dir / "film.avi");
+  const kolvex::SetTag tag = kolvex::SampleSetTag(first, 2 * 50 * BlockSize);
+  StoppingGauge gauge(stop);
+  kolvex::CopyBuffer buffer;
+  return kolvex::JoinParts(parts, tag, dir / "out/film.avi", gauge, buffer) ==
+         kolvex::JoinOutcome::Stopped;
+}
+
+bool Pack(const TempDir& dir, bool stop) {
+  std::filesystem::create_directories(NativePath(dir / "T/sub"));
+  WriteFile(dir / "T/big", PatternBytes(50 * BlockSize));
+  WriteFile(dir / "T/sub/small", "x");
+  const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, kolvex::ListFolder);
+  StoppingGauge gauge(stop);
+  kolvex::CopyBuffer buffer;
+  return kolvex::WriteArchive(list, dir / "out/T.aiof", gauge, buffer);
+}
+
+struct Command {
+  const char* name;
+  std::function<bool(const TempDir&, bool)> run;
+  std::vector<std::string> files;  // below the test's folder
+};
+
+const Command kCommands[] = {
+    {"split", Split, {"out/film1.ptz1", "out/film2.ptz1", "out/film3.ptz1"}},
+    {"join", Join, {"out/film.avi"}},
+    {"pack", Pack, {"out/T.aiof"}},
+};
+
+// The index of the last call of `kind` on `path`, or -1.
+int LastCall(const FlushWatch& watch, Kind kind, const std::string& path) {
+  int found = -1;
+  for (std::size_t i = 0; i < watch.Calls().size(); ++i) {
+    if (watch.Calls()[i].kind == kind && watch.Calls()[i].path == path) {
+      found = static_cast<int>(i);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(OnDevice, EachFileIsFlushedAndThenTheFolderItsNameIsIn) {
+  for (const Command& command : kCommands) {
+    for (bool stop : {false, true}) {
+      SCOPED_TRACE(std::string(command.name) + (stop ? ", stopped" : ""));
+      TempDir dir;
+      std::filesystem::create_directory(NativePath(dir / "out"));
+      FlushWatch watch;
+      EXPECT_EQ(command.run(dir, stop), stop);
+      const int folderFlush = LastCall(watch, Kind::Folder, dir / "out");
+      EXPECT_GE(folderFlush, 0);
+      for (const std::string& file : command.files) {
+        // A stop leaves the files before it and the one in hand, each flushed.
+        if (!Exists(dir / file)) {
+          EXPECT_TRUE(stop) << file;
+          continue;
+        }
+        const int fileFlush = LastCall(watch, Kind::Data, dir / file);
+        EXPECT_GE(fileFlush, 0) << file;
+        EXPECT_LT(fileFlush, folderFlush) << file;
+      }
+    }
+  }
+}
+
+TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
+  struct Case {
+    const char* command;
+    Kind kind;
+    std::string path;  // below the test's folder
+    int error;
+  };
+  const Case cases[] = {
+      {"split", Kind::Data, "out/film2.ptz1", EIO}, {"split", Kind::Data, "out/film3.ptz1", ENOSPC},
+      {"split", Kind::Folder, "out", EIO},          {"join", Kind::Data, "out/film.avi", EDQUOT},
+      {"pack", Kind::Data, "out/T.aiof", EIO},      {"pack", Kind::Folder, "out", ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.path);
+    TempDir dir;
+    std::filesystem::create_directory(NativePath(dir / "out"));
+    FlushWatch watch;
+    watch.Fail(c.kind, dir / c.path, c.error);
+    const Command& command =
+        *std::find_if(std::begin(kCommands), std::end(kCommands),
+                      [&](const Command& x) { return x.name == std::string(c.command); });
+    try {
+      command.run(dir, false);
+      ADD_FAILURE() << "no error";
+    } catch (const kolvex::FileError& error) {
+      const char* what =
+          c.kind == Kind::Folder ? kolvex::FolderFlushFailedText : kolvex::FlushFailedText;
+      EXPECT_EQ(error.what(),
+                std::string(what) + " \"" + (dir / c.path) + "\": " + std::strerror(c.error));
+    }
+  }
+}
+
+TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
+  const std::int64_t size = 4 * WriteBehindWindow + 5 * BlockSize + 1;
+  for (bool kernelCopy : {true, false}) {
+    SCOPED_TRACE(kernelCopy ? "the kernel's copy" : "through the buffer");
+    TempDir dir;
+    WriteFile(dir / "src", PatternBytes(size));
+    kolvex::File source = kolvex::File::OpenRead(dir / "src");
+    kolvex::File target = kolvex::File::Create(dir / "dst");
+    kolvex::CopyBuffer buffer;
+    buffer.kernelCopy = kernelCopy;
+    kolvex::SilentGauge gauge;
+    std::int64_t done = 0;
+    FlushWatch watch;
+    kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+    // Each window is started when it is full (at the first write past its
+    // end: BlockCopy moves up to a few dozen blocks at a time), and the one
+    // before it waited for; the rest is left to the final flush.
+    const auto calls = watch.CallsOn(Kind::WriteOut, dir / "dst");
+    ASSERT_GE(calls.size(), 5u);
+    // The first three windows. Started: [0, a), [a, b), [b, c); waited for: [0, a) after [a, b) was
+    // started, [a, b) after [b, c).
+    const std::int64_t w = WriteBehindWindow;
+    const FlushWatch::Call& first = calls[0];
+    const FlushWatch::Call& second = calls[1];
+    const FlushWatch::Call& third = calls[3];
+    EXPECT_EQ(first.from, 0);
+    EXPECT_EQ(second.from, first.to);
+    EXPECT_EQ(third.from, second.to);
+    for (const FlushWatch::Call* started : {&first, &second, &third}) {
+      EXPECT_FALSE(started->waits);
+      EXPECT_GE(started->to - started->from, w);
+      EXPECT_LT(started->to - started->from, w + 64 * BlockSize);
+    }
+    EXPECT_TRUE(calls[2].waits);
+    EXPECT_EQ(std::pair(calls[2].from, calls[2].to), std::pair(first.from, first.to));
+    EXPECT_TRUE(calls[4].waits);
+    EXPECT_EQ(std::pair(calls[4].from, calls[4].to), std::pair(second.from, second.to));
+    EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(size));
+  }
+}
+
+TEST(OnDevice, ARestoreFlushesItsManySmallFilesTogetherAndALargeOneByItself) {
+  TempDir dir;
+  // Small files a window's worth and more, as the restore reckons them (a page
+  // each at least, and a page for the name), then a file as large as a window.
+  const int smallFiles = static_cast<int>(WriteBehindWindow / 8192) + 100;
+  std::string archive = FolderRecord("d");
+  for (int k = 0; k < smallFiles; ++k) archive += FileRecord("d\\" + std::to_string(k), "x");
+  archive += FileRecord("large", PatternBytes(WriteBehindWindow));
+  WriteFile(dir / "in.aiof", archive);
+  std::filesystem::create_directory(NativePath(dir / "out"));
+
+  FlushWatch watch;
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  const auto restored = kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
+  ASSERT_EQ(restored.status, kolvex::RestoreOutcome::Done);
+
+  EXPECT_TRUE(watch.CallsOn(Kind::Data, dir / "out/d/0").empty());
+  EXPECT_EQ(watch.CallsOn(Kind::Data, dir / "out/large").size(), 1u);
+  // One flush of the file system after the first window of small files, and
+  // one at the end, after everything else.
+  EXPECT_EQ(watch.CallsOn(Kind::FileSystem, dir / "out").size(), 2u);
+  EXPECT_EQ(LastCall(watch, Kind::FileSystem, dir / "out"),
+            static_cast<int>(watch.Calls().size()) - 1);
+}
+
+TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
+  TempDir dir;
+  WriteFile(dir / "in.aiof", FolderRecord("d") + FileRecord("d\\f", "data"));
+  std::filesystem::create_directory(NativePath(dir / "out"));
+  FlushWatch watch;
+  watch.Fail(Kind::FileSystem, dir / "out", EIO);
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  try {
+    kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
+    ADD_FAILURE() << "no error";
+  } catch (const kolvex::FileError& error) {
+    EXPECT_EQ(error.what(), std::string(kolvex::FolderFlushFailedText) + " \"" + (dir / "out") +
+                                "\": " + std::strerror(EIO));
+  }
+}
+
+TEST(OnDevice, AWriteOutTheDeviceFailsEndsTheCopyNamingTheFile) {
+  TempDir dir;
+  const std::int64_t size = 2 * WriteBehindWindow;
+  WriteFile(dir / "src", PatternBytes(size));
+  kolvex::File source = kolvex::File::OpenRead(dir / "src");
+  kolvex::File target = kolvex::File::Create(dir / "dst");
+  kolvex::CopyBuffer buffer;
+  kolvex::SilentGauge gauge;
+  std::int64_t done = 0;
+  FlushWatch watch;
+  watch.Fail(Kind::WriteOut, dir / "dst", EIO);
+  try {
+    kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+    ADD_FAILURE() << "no error";
+  } catch (const kolvex::FileError& error) {
+    EXPECT_EQ(error.what(), std::string(kolvex::FlushFailedText) + " \"" + (dir / "dst") +
+                                "\": " + std::strerror(EIO));
+  }
+  // It ended at the first window, not at the end of the copy.
+  EXPECT_LT(std::filesystem::file_size(NativePath(dir / "dst")), static_cast<std::uintmax_t>(size));
+}
