@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -23,6 +24,7 @@
 #include "support/DialogDriver.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
+#include "support/FlushWatch.h"
 #endif
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
@@ -375,6 +377,45 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
   EXPECT_EQ(ReadFile(Part(dir / "p", 1)).size(), 14u + 1000);
   EXPECT_TRUE(seam.messages.isEmpty());
   ExpectFrameEnded(false);
+#endif
+}
+
+TEST_F(SplitCommandTest, APartTheDeviceFailsToTakeIsReportedAndNotCalledDone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the flushes are watched through interposed POSIX calls";
+#else
+  WriteFile(dir / "src", PatternBytes(30 * BlockSize));
+  seam.OnDialog<TForm2>(EqualParts(3));
+  FlushWatch watch;
+  // A stick pulled while part 2 was still on its way to it.
+  watch.Fail(FlushWatch::Call::Data, Part(dir / "p", 2), EIO);
+  Split(dir / "src", dir / "p");
+
+  ASSERT_EQ(seam.errors.size(), 1);
+  EXPECT_EQ(seam.errors[0], QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
+                                                   Part(dir / "p", 2) + "\": " +
+                                                   std::strerror(EIO)));
+  EXPECT_FALSE(Exists(Part(dir / "p", 3)));
+  ExpectFrameEnded(false);
+#endif
+}
+
+TEST_F(SplitCommandTest, DoneIsShownOnlyWithEveryPartAndItsNameOnTheDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the flushes are watched through interposed POSIX calls";
+#else
+  WriteFile(dir / "src", PatternBytes(30 * BlockSize));
+  seam.OnDialog<TForm2>(EqualParts(3));
+  FlushWatch watch;
+  Split(dir / "src", dir / "p");
+
+  ExpectFrameEnded(true);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(watch.CallsOn(FlushWatch::Call::Data, Part(dir / "p", k)).size(), 1u) << k;
+  }
+  ASSERT_FALSE(watch.Calls().empty());
+  EXPECT_EQ(watch.Calls().back().kind, FlushWatch::Call::Folder);
+  EXPECT_EQ(watch.Calls().back().path, dir.Path());
 #endif
 }
 
