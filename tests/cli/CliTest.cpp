@@ -355,6 +355,39 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
 #endif
 }
 
+TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a seccomp filter to fail the flushes";
+#else
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  struct Case {
+    std::vector<std::string> args;  // below `out`: the command's output
+    std::string named;              // the file the message names, below `out`
+  };
+  const Case cases[] = {
+      {{"split", source, "@p", "--parts", "2"}, "p1.ptz1"},
+      {{"join", Part("set", 1), "@joined"}, "joined"},
+      {{"pack", "@b.aiof", source}, "b.aiof"},
+      {{"restore", dir / "a.aiof", "@back"}, "back/film.avi"},
+  };
+  for (const Case& c : cases) {
+    for (int error : {EIO, ENOSPC}) {
+      SCOPED_TRACE(c.args[0] + " " + std::strerror(error));
+      TempDir out;
+      std::vector<std::string> args;
+      for (const std::string& a : c.args) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
+      Surroundings failing;
+      failing.failFlushes = error;
+      CliRun run = RunCli(args, {}, failing);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.err, "Не удалось записать на устройство файл \"" + (out / c.named) +
+                             "\": " + std::strerror(error) + "\n");
+    }
+  }
+#endif
+}
+
 TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {
   // What a case runs on a set split into 3, and what the refusal must say.
   struct Run {

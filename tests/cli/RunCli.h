@@ -30,6 +30,10 @@ struct Surroundings {
   std::uint64_t fileSizeLimit = 0;
   // The language the system's reasons come in (LANGUAGE); English when empty.
   std::string language;
+  // The kernel answers every flush to the device (fdatasync, fsync, syncfs,
+  // sync_file_range) with this error, as a pulled or failing stick makes it;
+  // 0 leaves them alone.
+  int failFlushes = 0;
 };
 
 // The arguments are UTF-8, as the program's own words.

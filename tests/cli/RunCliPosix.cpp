@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "cli/RunCli.h"
 #include "support/TempDir.h"
@@ -24,19 +25,23 @@ constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 #endif
 
-// Installs a seccomp filter that answers copy_file_range with `error`.
-void RefuseKernelCopy(int error) {
-  sock_filter filter[] = {
+// Installs a seccomp filter that answers each of the system calls `refused`
+// names with its error; the others go through.
+void Refuse(const std::vector<std::pair<int, int>>& refused) {
+  std::vector<sock_filter> filter = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_copy_file_range, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K,
-               SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
-  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  for (auto [call, error] : refused) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+    filter.push_back(
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
       ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
     ::_exit(126);
@@ -58,7 +63,16 @@ void PrepareChild(const Surroundings& surroundings) {
     rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
-  if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
+  std::vector<std::pair<int, int>> refused;
+  if (surroundings.refuseKernelCopy != 0) {
+    refused.emplace_back(__NR_copy_file_range, surroundings.refuseKernelCopy);
+  }
+  if (surroundings.failFlushes != 0) {
+    for (int call : {__NR_fdatasync, __NR_fsync, __NR_syncfs, __NR_sync_file_range}) {
+      refused.emplace_back(call, surroundings.failFlushes);
+    }
+  }
+  if (!refused.empty()) Refuse(refused);
 }
 
 }  // namespace
