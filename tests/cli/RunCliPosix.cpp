@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "cli/RunCli.h"
 #include "support/TempDir.h"
@@ -59,6 +61,15 @@ void PrepareChild(const Surroundings& surroundings) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (surroundings.refuseKernelCopy != 0) RefuseKernelCopy(surroundings.refuseKernelCopy);
+  if (surroundings.volume) {
+    ::setenv(kVolumeFaultVariable, VolumeFaultValue(*surroundings.volume).c_str(), 1);
+    ::setenv("LD_PRELOAD", KOLVEX_TEST_PRELOAD, 1);
+    // AddressSanitizer wants its library loaded first; the fake's comes before it.
+    const char* asan = ::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr ? asan : "") +
+                                (asan != nullptr ? ":" : "") + "verify_asan_link_order=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/DialogDriver.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
+#include "support/VolumeFault.h"
 #endif
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
@@ -231,6 +232,26 @@ TEST_F(SplitCommandTest, NeedsAtLeastAHundredBytes) {
   EXPECT_EQ(joined, text);
   ExpectFrameEnded(true);
 }
+
+#ifndef _WIN32
+TEST_F(SplitCommandTest, PartsLargerThanFatHoldsAreRefusedAfterTheDialogWithTheCountThatFits) {
+  WriteFile(dir / "film.avi", "");
+  std::filesystem::resize_file(dir / "film.avi", 25 * (std::uintmax_t{1} << 30));
+  VolumeFault fat({dir.Path(), kFatMagic, std::nullopt, std::nullopt});
+  seam.OnDialog<TForm2>(EqualParts(3));
+
+  Split(dir / "film.avi", dir / "out");
+
+  EXPECT_EQ(seam.dialogsRun, 1);
+  EXPECT_EQ(seam.messages,
+            QStringList{"Файл «" + QString::fromStdString(Part(dir / "out", 1)) +
+                        "» будет размером 8,3 ГиБ (8 947 848 547 байт), а файловая система FAT "
+                        "не хранит файлы больше 4,0 ГиБ (4 294 967 295 байт)\n"
+                        "Разделите файл на 7 частей: тогда каждая поместится"});
+  EXPECT_FALSE(Exists(Part(dir / "out", 1)));
+  ExpectFrameEnded(false);
+}
+#endif
 
 TEST_F(SplitCommandTest, TwoPartsAreCutWhereTheSliderStands) {
   const std::string text = PatternBytes(3000);
