@@ -23,8 +23,9 @@ struct PackEntry {
   bool dropped = false;  // an item of the list itself, not something found inside one
   // An item: its place in EntryList::items; anything else: the entry of the folder holding it.
   std::uint64_t holder = 0;
-  // A file's size when it was listed, for a progress total, when the sizes were
-  // asked for; its record takes the size the file has when it is copied.
+  // A file's size when it was listed, for a progress total and the archive's
+  // size, when the sizes were asked for; its record takes the size the file has
+  // when it is copied.
   std::int64_t listedSize = 0;
 };
 

@@ -1,10 +1,35 @@
 #include "archive/PackFlow.h"
 
+#include "archive/ArchiveFormat.h"
 #include "core/File.h"
+#include "core/Room.h"
 
 namespace kolvex {
 
 namespace {
+
+// The archive's size: every record's head, its whole name and a file's data.
+std::int64_t ArchiveSize(const EntryList& list) {
+  // The length of each entry's whole name, from its folder's, which comes before it.
+  std::vector<std::uint32_t> nameLengths(list.entries.size());
+  std::int64_t size = 0;
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const PackEntry& entry = list.entries[i];
+    nameLengths[i] = entry.nameLength + (entry.dropped ? 0 : nameLengths[entry.holder] + 1);
+    size += RecordHeaderSize + nameLengths[i];
+    if (entry.kind == EntryKind::File) size += entry.listedSize;
+  }
+  return size;
+}
+
+// The archive larger than its folder's file system holds or has room for.
+std::optional<std::string> Unfitting(const EntryList& list, const std::string& archive) {
+  const std::optional<WriteTarget> target = TargetOf(archive);
+  if (!target) return std::nullopt;
+  const std::int64_t size = ArchiveSize(list);
+  if (auto refusal = CheckFileSize(*target, archive, size)) return refusal;
+  return CheckRoom(*target, size);
+}
 
 Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   const std::vector<std::string> items = questions.Items();
@@ -18,9 +43,12 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
     if (options.nameTakenArchive) text += "\n" + *archive;
     return {Outcome::Refused, text};
   }
-  // The whole tree is listed and every name checked before the archive exists.
-  const EntryList list = BuildEntryList(items, ListFolder, options.sizes);
+  // The whole tree is listed and every name checked before the archive exists,
+  // every file's size taken, so that an archive that cannot be written whole is
+  // not begun.
+  const EntryList list = BuildEntryList(items, ListFolder, ListedSizes::Taken);
   if (!list.refusal.empty()) return {Outcome::Refused, list.refusal};
+  if (auto refusal = Unfitting(list, *archive)) return {Outcome::Refused, *refusal};
 
   CopyBuffer buffer;
   const bool stopped = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);

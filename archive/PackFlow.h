@@ -28,17 +28,15 @@ struct PackOptions {
   // The refusal of a taken archive name names the path (the command line).
   bool nameTakenArchive = false;
   StopLooks looks = StopLooks::InLargeFiles;
-  // Each file's size looked up as it is listed, for a progress total; the
-  // window's gauge is scaled per file and needs none.
-  ListedSizes sizes = ListedSizes::Skipped;
 };
 
 inline constexpr const char* NoItemsText = "Выберите файлы, папки";
 inline constexpr const char* NoArchiveNameText = "Нет имени файла";
 
 // The pack: items to pack, a name, an archive name not taken by anything, every
-// name of the whole tree one the archive carries back exactly; then the
-// records. A file error ends it as Failed; what was written stays.
+// name of the whole tree one the archive carries back exactly, the archive
+// fitting in its folder's file system; then the records. A file error ends it
+// as Failed; what was written stays.
 Outcome RunPack(PackQuestions& questions, const PackOptions& options = {});
 
 }  // namespace kolvex

@@ -1,6 +1,7 @@
 #include "archive/RestoreFlow.h"
 
 #include "archive/RestoreEngine.h"
+#include "archive/RestoreRoom.h"
 #include "core/File.h"
 
 namespace kolvex {
@@ -20,6 +21,7 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   // The user had time to move the archive while choosing the folder.
   if (!FileExists(*archive)) return missing(*archive);
   if (FolderExists(*folder)) return {Outcome::Refused, FolderExistsText};
+  if (auto refusal = CheckRestoreFits(*archive, *folder)) return {Outcome::Refused, *refusal};
   MakeFolder(*folder);
 
   CopyBuffer buffer;

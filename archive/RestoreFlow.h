@@ -27,7 +27,8 @@ struct RestoreOptions {
 };
 
 // The restore: the archive must be there (also once the folder is chosen), the
-// folder must not, then it is made and the archive's records recreated in it.
+// folder must not, the files must fit in the file system that will hold it
+// (CheckRestoreFits); then it is made and the archive's records recreated in it.
 // A file error ends it as Failed; what came before stays.
 Outcome RunRestore(RestoreQuestions& questions, const RestoreOptions& options = {});
 

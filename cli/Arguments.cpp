@@ -1,8 +1,11 @@
 #include "cli/Arguments.h"
 
 #include <charconv>
+#include <limits>
+#include <string_view>
 
 #include "cli/ExitCodes.h"
+#include "core/Volume.h"
 
 namespace kolvex::cli {
 
@@ -15,6 +18,38 @@ std::int64_t Number(const std::string& option, const std::string& text) {
     throw UsageError("Ожидается число после " + option + ": " + text);
   }
   return value;
+}
+
+// A size in bytes: a number, one with K, M or G for KiB, MiB or GiB, or
+// "fat32", the largest file FAT holds.
+std::int64_t Size(const std::string& option, const std::string& text) {
+  if (text == "fat32") return FatLargestFile;
+  std::string_view digits = text;
+  int shift = 0;
+  if (!digits.empty()) {
+    switch (digits.back()) {
+      case 'K':
+        shift = 10;
+        break;
+      case 'M':
+        shift = 20;
+        break;
+      case 'G':
+        shift = 30;
+        break;
+      default:
+        break;
+    }
+    if (shift != 0) digits.remove_suffix(1);
+  }
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value <= 0 ||
+      value > (std::numeric_limits<std::int64_t>::max() >> shift)) {
+    throw UsageError("Ожидается размер после " + option +
+                     " (байты, число с K, M или G, или fat32): " + text);
+  }
+  return value << shift;
 }
 
 }  // namespace
@@ -52,6 +87,8 @@ Arguments ParseArguments(const std::vector<std::string>& words,
       args.parts = Number(word, value());
     } else if (word == "--cut") {
       args.cut = Number(word, value());
+    } else if (word == "--max-size") {
+      args.maxSize = Size(word, value());
     }
   }
   return args;

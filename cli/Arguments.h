@@ -17,6 +17,7 @@ struct Arguments {
   std::optional<std::string> output;
   std::optional<std::int64_t> parts;
   std::optional<std::int64_t> cut;
+  std::optional<std::int64_t> maxSize;
 };
 
 // Throws UsageError for an option the command does not take or a bad value.

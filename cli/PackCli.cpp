@@ -70,11 +70,7 @@ int Pack(const Arguments& args) {
   // Ctrl+C is looked at before every record too: a tree of small files, whose
   // copies never look, stops after a whole record.
   return ExitCodeOf(
-      RunPack(questions, {.nameTakenArchive = true,
-                          .looks = StopLooks::AlsoBetweenRecords,
-                          // Without a progress bar no total is needed, and files go
-                          // unlooked at until they are read.
-                          .sizes = args.quiet ? ListedSizes::Skipped : ListedSizes::Taken}));
+      RunPack(questions, {.nameTakenArchive = true, .looks = StopLooks::AlsoBetweenRecords}));
 }
 
 }  // namespace kolvex::cli

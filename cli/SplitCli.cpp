@@ -4,13 +4,21 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalProgress.h"
+#include "core/Text.h"
 #include "splitset/SplitFlow.h"
+#include "splitset/SplitRoom.h"
 
 namespace kolvex::cli {
 
 namespace {
 
 SplitPlan ChoosePlan(const Arguments& args, std::int64_t size) {
+  if (args.maxSize) {
+    if (std::optional<SplitPlan> plan = FewestPartsWithin(size, *args.maxSize)) return *plan;
+    throw Refusal("Части не больше " + ReadableSize(*args.maxSize) +
+                  " не получить и при семи частях: нужно не меньше " +
+                  ReadableSize(LargestPartFile(MakeEqualPlan(size, MaxParts))) + " на часть");
+  }
   if (args.parts) {
     std::int64_t n = *args.parts;
     if (n < 2 || n > MaxParts) throw UsageError("Число частей должно быть от 2 до 7");
@@ -44,8 +52,8 @@ class CliSplit : public SplitQuestions {
 
 int Split(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: ИСТОЧНИК и ОСНОВА");
-  if (args.parts.has_value() == args.cut.has_value()) {
-    throw UsageError("Нужен ровно один из параметров --parts и --cut");
+  if (args.parts.has_value() + args.cut.has_value() + args.maxSize.has_value() != 1) {
+    throw UsageError("Нужен ровно один из параметров --parts, --cut и --max-size");
   }
   CliSplit questions(args);
   return ExitCodeOf(RunSplit(questions, {.refuseMissingSource = true}));

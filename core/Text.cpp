@@ -1,5 +1,7 @@
 #include "core/Text.h"
 
+#include <array>
+
 namespace kolvex {
 
 namespace {
@@ -89,6 +91,36 @@ std::string ExtensionOf(std::string_view fileName) {
 
 std::string WithoutExtension(std::string_view fileName) {
   return std::string(fileName.substr(0, fileName.rfind('.')));
+}
+
+std::string GroupedDigits(std::int64_t count) {
+  const std::string digits = std::to_string(count);
+  const std::size_t sign = count < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string ReadableSize(std::int64_t bytes) {
+  const std::string exact = GroupedDigits(bytes) + " байт";
+  if (bytes < 1024) return exact;
+  static constexpr std::array<const char*, 6> kUnits = {"КиБ", "МиБ", "ГиБ", "ТиБ", "ПиБ", "ЭиБ"};
+  const auto value = static_cast<std::uint64_t>(bytes);
+  std::size_t k = 0;
+  while (k + 1 < kUnits.size() && value >> (10 * (k + 2)) != 0) ++k;
+  // Tenths of the unit, rounded; unsigned, as ten units of 2^60 pass 2^63.
+  auto tenths = [value](std::size_t at) {
+    const std::uint64_t unit = std::uint64_t{1} << (10 * (at + 1));
+    return value / unit * 10 + (value % unit * 10 + unit / 2) / unit;
+  };
+  std::uint64_t shown = tenths(k);
+  // 1023,96 МиБ is shown as 1,0 ГиБ, not as 1024,0 МиБ.
+  if (shown >= 10240 && k + 1 < kUnits.size()) shown = tenths(++k);
+  return std::to_string(shown / 10) + "," + std::to_string(shown % 10) + " " + kUnits[k] + " (" +
+         exact + ")";
 }
 
 }  // namespace kolvex

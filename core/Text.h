@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,12 @@ std::string WithoutTrailingSeparators(std::string path);
 std::string ExtensionOf(std::string_view fileName);
 // The file name less its last '.' and what follows; the whole name when it has no dot.
 std::string WithoutExtension(std::string_view fileName);
+
+// A count with its thousands set apart by spaces: "1 073 741 838".
+std::string GroupedDigits(std::int64_t count);
+// A size as users read it, in the largest binary unit it reaches with one
+// decimal, then exactly: "1,0 ГиБ (1 073 741 838 байт)"; below a KiB the
+// bytes alone: "512 байт".
+std::string ReadableSize(std::int64_t bytes);
 
 }  // namespace kolvex

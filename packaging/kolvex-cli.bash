@@ -26,7 +26,7 @@ _kolvex_cli() {
   fi
   local command=${COMP_WORDS[1]} options
   case $command in
-    split) options="--parts --cut --quiet --help" ;;
+    split) options="--parts --cut --max-size --quiet --help" ;;
     join) options="--manual --output --quiet --help" ;;
     pack | restore) options="--quiet --help" ;;
     list | info) options="--help" ;;
@@ -38,6 +38,10 @@ _kolvex_cli() {
       return
       ;;
     --cut) return ;;
+    --max-size)
+      COMPREPLY=($(compgen -W "fat32" -- "$cur"))
+      return
+      ;;
     --output)
       _kolvex_cli_files "" "$cur"
       return
@@ -54,7 +58,7 @@ _kolvex_cli() {
       ended=1
     elif [[ $word == --manual ]]; then
       manual=1
-    elif [[ $word == --parts || $word == --cut || $word == --output ]]; then
+    elif [[ $word == --parts || $word == --cut || $word == --max-size || $word == --output ]]; then
       ((i++))
     fi
   done

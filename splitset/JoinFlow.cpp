@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/File.h"
+#include "core/Folder.h"
+#include "core/Room.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/PartChecks.h"
 
@@ -90,11 +92,26 @@ class Join {
     return Refused(text);
   }
 
+  // The joined file, the parts' data, larger than its folder's file system holds
+  // or has room for.
+  std::optional<Outcome> Unfitting() const {
+    const std::optional<WriteTarget> target = TargetOf(state_.OutputPath);
+    if (!target) return std::nullopt;
+    std::int64_t size = 0;
+    for (const std::string& part : Parts()) {
+      size += std::max<std::int64_t>(LookAt(part).size - PartHeaderSize, 0);
+    }
+    if (auto refusal = CheckFileSize(*target, state_.OutputPath, size)) return Refused(*refusal);
+    if (auto refusal = CheckRoom(*target, size)) return Refused(*refusal);
+    return std::nullopt;
+  }
+
   Outcome SetThenOutput() {
     if (auto end = Gather()) return *end;
     if (!AskOutput()) return Cancelled();
     if (auto end = Judged(true)) return *end;
     if (auto end = NameTaken(true)) return *end;
+    if (auto end = Unfitting()) return *end;
     return Copy();
   }
 
@@ -110,6 +127,7 @@ class Join {
       if (auto end = NameTaken(false)) return *end;
     }
     if (auto end = Judged(false)) return *end;
+    if (auto end = Unfitting()) return *end;
     return Copy();
   }
 

@@ -48,7 +48,8 @@ struct JoinOptions {
 
 // The join: the first part and its header, its checks, the output's name free,
 // the other parts found and the set judged (in the order the options give),
-// then each part's data appended after its set tag is compared. `state` is the
+// the joined file fitting in its folder's file system, then each part's data
+// appended after its set tag is compared. `state` is the
 // record the front end's collect-parts dialog shares. A file error ends it as
 // Failed.
 Outcome RunJoin(JoinQuestions& questions, JoinState& state, const JoinOptions& options = {});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // What the split and the join tell the user, in the window and on the command
 // line alike.
 namespace kolvex {
@@ -9,6 +12,19 @@ inline constexpr const char* NameTakenText = "Файл с таким имене�
 
 inline constexpr const char* UnstorableExtensionText =
     "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки";
+
+// After the refusal of a part larger than its file system holds: how to split
+// so that every part fits.
+inline std::string FittingCutText(std::int64_t low, std::int64_t high) {
+  return "Две части поместятся, если в первой будет от " + std::to_string(low) + " до " +
+         std::to_string(high) + " байт";
+}
+inline std::string MorePartsText(int count) {
+  return "Разделите файл на " + std::to_string(count) + (count < 5 ? " части" : " частей") +
+         ": тогда каждая поместится";
+}
+inline constexpr const char* NoCountFitsText =
+    "Даже на семь частей этот файл не разделить так, чтобы каждая поместилась";
 
 inline constexpr const char* NoPartsText =
     "В этой папке нет файлов, которые подлежат сборки в один файл";

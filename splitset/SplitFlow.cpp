@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "core/File.h"
+#include "splitset/SplitRoom.h"
 
 namespace kolvex {
 
@@ -27,6 +28,7 @@ Outcome Flow(SplitQuestions& questions, const SplitOptions& options) {
   const std::optional<SplitPlan> plan = questions.Plan(source.size);
   if (!plan || !IsExecutablePlan(*plan, source.size)) return {Outcome::Cancelled, {}};
   if (auto refusal = CheckPartNames(*base, plan->count)) return {Outcome::Refused, refusal->text};
+  if (auto refusal = CheckPartsFit(*base, *plan)) return {Outcome::Refused, refusal->text};
 
   CopyBuffer buffer;
   const bool stopped = WriteParts(source, *base, *plan, questions.Copying(source), buffer);

@@ -31,7 +31,8 @@ struct SplitOptions {
 };
 
 // The split: part 1's name free and the source big enough (PrepareSplit), a
-// plan that writes every part, every part's name free, then the parts. A plan
+// plan that writes every part, every part's name free, the parts fitting in
+// their folder's file system (CheckPartsFit), then the parts. A plan
 // that would leave a part empty ends it silently. A file error ends it as
 // Failed; the parts written before stay.
 Outcome RunSplit(SplitQuestions& questions, const SplitOptions& options = {});

@@ -35,8 +35,10 @@ check() {
 
 check "kolvex-cli " "--help --version info join list pack restore split"
 check "kolvex-cli re" "restore"
-check "kolvex-cli split --" "--cut --help --parts --quiet"
+check "kolvex-cli split --" "--cut --help --max-size --parts --quiet"
 check "kolvex-cli split --parts " "2 3 4 5 6 7"
+check "kolvex-cli split --max-size " "fat32"
+check "kolvex-cli split --max-size 700M " "a.ptz1 b.ptz1 notes.txt sub with space.ptz1 x.aiof"
 check "kolvex-cli split " "a.ptz1 b.ptz1 notes.txt sub with space.ptz1 x.aiof"
 check "kolvex-cli join " "a.ptz1 b.ptz1 sub with space.ptz1"
 check "kolvex-cli join a.ptz1 " "a.ptz1 b.ptz1 notes.txt sub with space.ptz1 x.aiof"

@@ -13,6 +13,7 @@
 
 #include "archive/PackEngine.h"
 #include "cli/RunCli.h"
+#include "core/Room.h"
 #include "core/Text.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
@@ -341,7 +342,7 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
         Case{false, 0, "", "File too large"}, Case{false, EPERM, "ru", "Файл слишком велик"}}) {
     SCOPED_TRACE(std::string(c.split ? "split" : "join") + (c.refuseKernelCopy ? " buffer" : ""));
     TempDir out;
-    const Surroundings limited{c.refuseKernelCopy, limit, c.language};
+    const Surroundings limited{c.refuseKernelCopy, limit, c.language, std::nullopt};
     CliRun run = c.split ? RunCli({"split", source, out / "p", "--cut", "1000"}, {}, limited)
                          : RunCli({"join", Part("set", 1), out / "joined"}, {}, limited);
     // Ended by the program with its message, not by SIGXFSZ.
@@ -524,6 +525,107 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
     EXPECT_TRUE(Contains(all, c.says)) << all;
     for (const char* control : {"\x1B", "\x07", "\xC2\x9B"}) EXPECT_FALSE(Contains(all, control));
   }
+#endif
+}
+
+TEST_F(Cli, MaxSizeSplitsIntoTheFewestPartsThatFit) {
+  WriteFile(dir / "mid.bin", PatternBytes(2050000));
+  struct Case {
+    std::string source;
+    std::vector<std::string> options;
+    int exitCode;
+    int parts;         // written, when it went through
+    std::string says;  // on standard error otherwise
+  };
+  const std::string mid = dir / "mid.bin";
+  // film.avi holds 300,000 bytes: three parts of 100,000 and a header each.
+  const std::vector<Case> cases = {
+      {source, {"--max-size", "100014"}, 0, 3, ""},
+      {source, {"--max-size", "100013"}, 0, 4, ""},
+      {source, {"--max-size", "98K"}, 0, 3, ""},  // 100,352 bytes
+      {source, {"--max-size", "97K"}, 0, 4, ""},
+      {source, {"--max-size", "fat32"}, 0, 2, ""},
+      {source, {"--max-size", "1G"}, 0, 2, ""},
+      {mid, {"--max-size", "1M"}, 0, 2, ""},  // 1,048,576 bytes hold 1,025,014
+      {mid, {"--max-size", "999999"}, 0, 3, ""},
+      {source,
+       {"--max-size", "1000"},
+       1,
+       0,
+       "Части не больше 1 000 байт не получить и при семи частях: нужно не меньше 41,9 КиБ "
+       "(42 872 байт) на часть\n"},
+      {source, {"--max-size", "3", "--parts", "3"}, 2, 0, "ровно один"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[1]);
+    TempDir out;
+    std::vector<std::string> args{"split", c.source, out / "p"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.exitCode != 0) {
+      EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    }
+    for (int k = 1; k <= kolvex::MaxParts; ++k) {
+      EXPECT_EQ(Exists(kolvex::PartFileName(out / "p", k)), k <= c.parts) << k;
+    }
+  }
+  for (const char* bad : {"0", "-5", "12X", "K", "1.5G", "fat16", "9999999999G", ""}) {
+    SCOPED_TRACE(bad);
+    CliRun run = RunCli({"split", source, dir / "x", "--max-size", bad});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(Contains(run.err, "Ожидается размер после --max-size")) << run.err;
+  }
+}
+
+TEST_F(Cli, AFolderOnFatOrTooFullRefusesBeforeAnythingIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the file systems are faked through a preloaded library";
+#else
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const std::int64_t fat = kolvex::FatLargestFile;
+  WriteFile(dir / "big.avi", "");
+  std::filesystem::resize_file(dir / "big.avi", 5 * kGiB);
+  ASSERT_EQ(RunCli({"pack", dir / "film.aiof", source}).exitCode, 0);
+  TempDir out;
+  const auto on = [&](std::optional<long> magic, std::optional<std::int64_t> freeBytes) {
+    Surroundings faked;
+    faked.volume = FakeVolume{out.Path(), magic, freeBytes, 1};
+    return faked;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    Surroundings surroundings;
+    std::string err;
+  };
+  const kolvex::Volume fatVolume{.largestFile = fat, .kind = "FAT"};
+  const Case cases[] = {
+      {{"split", dir / "big.avi", out / "p", "--cut", std::to_string(4 * kGiB + kGiB / 2)},
+       on(kFatMagic, std::nullopt),
+       kolvex::TooLargeFileText(kolvex::PartFileName(out / "p", 1), 4 * kGiB + kGiB / 2 + 14,
+                                fatVolume) +
+           "\nДве части поместятся, если в первой будет от " + std::to_string(5 * kGiB - fat + 14) +
+           " до " + std::to_string(fat - 14) + " байт\n"},
+      // Two parts of 2.5 GiB each fit FAT, but not in the room left.
+      {{"split", dir / "big.avi", out / "p", "--max-size", "fat32"},
+       on(kFatMagic, kGiB),
+       "Не хватает места в папке «" + out.Path() +
+           "»: нужно 5,0 ГиБ (5 368 709 148 байт), свободно 1,0 ГиБ (1 073 741 824 байт)\n"},
+      {{"restore", dir / "film.aiof", out / "r"},
+       on(std::nullopt, 300000),
+       kolvex::NoRoomText(out.Path(), 300001, 300000) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    CliRun run = RunCli(c.args, {}, c.surroundings);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(std::filesystem::is_empty(out.Path()));
+  }
+  // Just as much as is free: the archive's record of film.avi, name and data.
+  CliRun fits = RunCli({"pack", out / "a.aiof", source}, {}, on(kFatMagic, 16 + 8 + 300000));
+  EXPECT_EQ(fits.exitCode, 0) << fits.err;
+  EXPECT_EQ(ReadFile(out / "a.aiof"), ReadFile(dir / "film.aiof"));
 #endif
 }
 

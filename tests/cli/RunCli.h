@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/VolumeFault.h"
 
 // Runs the built kolvex-cli as a separate program, its output caught.
 
@@ -30,6 +33,8 @@ struct Surroundings {
   std::uint64_t fileSizeLimit = 0;
   // The language the system's reasons come in (LANGUAGE); English when empty.
   std::string language;
+  // A file system the program sees instead of the real one.
+  std::optional<FakeVolume> volume;
   // The kernel answers every flush to the device (fdatasync, fsync, syncfs,
   // sync_file_range) with this error, as a pulled or failing stick makes it;
   // 0 leaves them alone.

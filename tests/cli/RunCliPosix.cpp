@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,15 @@ void PrepareChild(const Surroundings& surroundings) {
     }
   }
   if (!refused.empty()) Refuse(refused);
+  if (surroundings.volume) {
+    ::setenv(kVolumeFaultVariable, VolumeFaultValue(*surroundings.volume).c_str(), 1);
+    ::setenv("LD_PRELOAD", KOLVEX_TEST_PRELOAD, 1);
+    // AddressSanitizer wants its library loaded first; the fake's comes before it.
+    const char* asan = ::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr ? asan : "") +
+                                (asan != nullptr ? ":" : "") + "verify_asan_link_order=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
 }
 
 }  // namespace

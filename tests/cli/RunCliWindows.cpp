@@ -41,7 +41,7 @@ HANDLE OutputFile(const std::string& path) {
 CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options,
               const Surroundings& surroundings) {
   if (options.pendingInterrupt || options.obeyPermissions || surroundings.refuseKernelCopy != 0 ||
-      surroundings.fileSizeLimit != 0 || !surroundings.language.empty() ||
+      surroundings.fileSizeLimit != 0 || !surroundings.language.empty() || surroundings.volume ||
       surroundings.failFlushes != 0) {
     ADD_FAILURE() << "Windows cannot start the program in these surroundings";
     return {};

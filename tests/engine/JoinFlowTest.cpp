@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/Room.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinFlow.h"
 #include "splitset/PartChecks.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/VolumeFault.h"
+#endif
 
 using kolvex::Outcome;
 
@@ -187,3 +191,52 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     }
   }
 }
+
+#ifndef _WIN32
+// A joined file larger than FAT holds, or than the folder has room for, is
+// refused before it exists, in the window's order and the command line's; one
+// that just fits is joined.
+TEST(JoinFlow, AJoinedFileThatWouldNotFitIsRefusedBeforeItExists) {
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const kolvex::Volume fatVolume{.largestFile = kolvex::FatLargestFile, .kind = "FAT"};
+  struct Case {
+    const char* what;
+    std::int64_t partData;  // each of the two parts'; a large one is sparse
+    std::optional<long> magic;
+    std::optional<std::int64_t> freeBytes;
+    Outcome::Kind kind;
+    std::function<std::string(const TempDir&)> text;
+  };
+  const Case cases[] = {
+      {"past FAT's limit", 3 * kGiB, kFatMagic, std::nullopt, Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "out.bin", 6 * kGiB, fatVolume);
+       }},
+      {"a byte more than is free", 500, std::nullopt, 999, Outcome::Refused,
+       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), 1000, 999); }},
+      {"just as much as is free, on FAT", 500, kFatMagic, 1000, Outcome::Done,
+       [](const TempDir&) { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    for (const kolvex::JoinOptions* options : {&kWindow, &kCommandLine}) {
+      SCOPED_TRACE(std::string(c.what) + (options == &kWindow ? ", window" : ", command line"));
+      TempDir dir;
+      for (int k = 1; k <= 2; ++k) {
+        const std::string part = dir / ("p" + std::to_string(k) + ".ptz1");
+        WritePart(part, {1, 2, 3, 4, 5}, "film.bin", 2, k,
+                  PatternBytes(std::min<std::int64_t>(c.partData, 500), k));
+        std::filesystem::resize_file(part, static_cast<std::uintmax_t>(14 + c.partData));
+      }
+      VolumeFault fault({dir.Path(), c.magic, c.freeBytes, 1});
+      ScriptedJoin questions;
+      questions.first = dir / "p1.ptz1";
+      questions.output = dir / "out.bin";
+      kolvex::JoinState state;
+      const Outcome outcome = kolvex::RunJoin(questions, state, *options);
+      EXPECT_EQ(outcome.kind, c.kind);
+      EXPECT_EQ(outcome.text, c.text(dir));
+      EXPECT_EQ(Exists(dir / "out.bin"), c.kind == Outcome::Done);
+    }
+  }
+}
+#endif

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "archive/PackFlow.h"
+#include "core/Room.h"
 #include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/VolumeFault.h"
+#endif
 
 using kolvex::Outcome;
 
@@ -114,3 +118,57 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     }
   }
 }
+
+#ifndef _WIN32
+// An archive larger than FAT holds, or than its folder has room for, is refused
+// after the listing, before it exists; one that just fits is written. Its size
+// counts every record's head, its whole name and a file's data.
+TEST(PackFlow, AnArchiveThatWouldNotFitIsRefusedBeforeItExists) {
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  // tree 16+4, tree\a 16+6+300, tree\sub 16+8, tree\sub\b 16+10, tree\sub\c 16+10+1234.
+  constexpr std::int64_t kTreeArchive = 1652;
+  const kolvex::Volume fatVolume{.largestFile = kolvex::FatLargestFile, .kind = "FAT"};
+  struct Case {
+    const char* what;
+    const char* item;
+    std::optional<long> magic;
+    std::optional<std::int64_t> freeBytes;
+    Outcome::Kind kind;
+    std::function<std::string(const TempDir&)> text;
+  };
+  const Case cases[] = {
+      {"past FAT's limit", "big.bin", kFatMagic, std::nullopt, Outcome::Refused,
+       [&](const TempDir& out) {
+         return kolvex::TooLargeFileText(out / "a.aiof", 4 * kGiB + 16 + 7, fatVolume);
+       }},
+      {"a byte more than is free", "tree", std::nullopt, kTreeArchive - 1, Outcome::Refused,
+       [](const TempDir& out) {
+         return kolvex::NoRoomText(out.Path(), kTreeArchive, kTreeArchive - 1);
+       }},
+      {"just as much as is free, on FAT", "tree", kFatMagic, kTreeArchive, Outcome::Done,
+       [](const TempDir&) { return std::string(); }},
+  };
+  TempDir dir;
+  WriteFile(dir / "big.bin", "");
+  std::filesystem::resize_file(dir / "big.bin", 4 * kGiB);
+  std::filesystem::create_directories(dir / "tree/sub");
+  WriteFile(dir / "tree/a", PatternBytes(300));
+  WriteFile(dir / "tree/sub/b", "");
+  WriteFile(dir / "tree/sub/c", PatternBytes(1234));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir out;
+    VolumeFault fault({out.Path(), c.magic, c.freeBytes, 1});
+    ScriptedPack questions;
+    questions.items = {dir / c.item};
+    questions.archive = out / "a.aiof";
+    const Outcome outcome = kolvex::RunPack(questions);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.text, c.text(out));
+    EXPECT_EQ(Exists(out / "a.aiof"), c.kind == Outcome::Done);
+    if (c.kind == Outcome::Done) {
+      EXPECT_EQ(std::filesystem::file_size(out / "a.aiof"), std::uintmax_t{kTreeArchive});
+    }
+  }
+}
+#endif

@@ -8,9 +8,13 @@
 
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreFlow.h"
+#include "core/Room.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/VolumeFault.h"
+#endif
 
 using kolvex::Outcome;
 
@@ -128,3 +132,61 @@ TEST(RestoreFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     }
   }
 }
+
+#ifndef _WIN32
+// A restore whose largest file FAT cannot hold, or whose files the folder it
+// makes its folder in has no room for, is refused before that folder is made.
+// The room counts each file in whole units and a unit for every record, up to
+// the first damaged record alone; a restore that just fits runs up to it.
+TEST(RestoreFlow, FilesThatWouldNotFitAreRefusedBeforeTheFolderIsMade) {
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const kolvex::Volume fatVolume{.largestFile = kolvex::FatLargestFile, .kind = "FAT"};
+  // d, d\a of 5000 bytes (two units), d\b empty, then a record past the end.
+  const std::string fits = FolderRecord("d") + FileRecord("d\\a", PatternBytes(5000)) +
+                           FileRecord("d\\b", "") +
+                           RecordBytes(kolvex::FileRecordHeader(3, 1024 * kGiB), "d\\c", "x");
+  constexpr std::int64_t kNeeded = 2 * 4096 + 3 * 4096;
+  struct Case {
+    const char* what;
+    std::optional<long> magic;
+    std::optional<std::int64_t> freeBytes;
+    std::int64_t unit;
+    Outcome::Kind kind;
+    std::function<std::string(const TempDir&)> text;
+  };
+  const Case cases[] = {
+      {"a file past FAT's limit", kFatMagic, std::nullopt, 1, Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "out/d/big", 5 * kGiB, fatVolume);
+       }},
+      {"a unit more than is free", std::nullopt, kNeeded - 4096, 4096, Outcome::Refused,
+       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), kNeeded, kNeeded - 4096); }},
+      {"just as much as is free, on FAT", kFatMagic, kNeeded, 4096, Outcome::Damaged,
+       [](const TempDir&) { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.magic && !c.freeBytes) {
+      WriteFile(dir / "a.aiof",
+                FolderRecord("d") + RecordBytes(kolvex::FileRecordHeader(5, 5 * kGiB), "d\\big"));
+      std::filesystem::resize_file(dir / "a.aiof", 16 + 1 + 16 + 5 + 5 * kGiB);
+    } else {
+      WriteFile(dir / "a.aiof", fits);
+    }
+    VolumeFault fault({dir.Path(), c.magic, c.freeBytes, c.unit});
+    ScriptedRestore questions;
+    questions.archive = dir / "a.aiof";
+    questions.folder = dir / "out";
+    const Outcome outcome = kolvex::RunRestore(questions);
+    EXPECT_EQ(outcome.kind, c.kind);
+    if (c.kind == Outcome::Refused) {
+      EXPECT_EQ(outcome.text, c.text(dir));
+    }
+    EXPECT_EQ(std::filesystem::is_directory(dir / "out"), c.kind != Outcome::Refused);
+    if (c.kind == Outcome::Damaged) {
+      EXPECT_EQ(ReadFile(dir / "out/d/a"), PatternBytes(5000));
+    }
+  }
+}
+#endif

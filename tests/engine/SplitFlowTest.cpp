@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Room.h"
 #include "splitset/Messages.h"
 #include "splitset/SplitFlow.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/VolumeFault.h"
+#endif
 
 using kolvex::Outcome;
 
@@ -159,3 +163,75 @@ TEST(SplitFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     EXPECT_EQ(parts, c.parts);
   }
 }
+
+#ifndef _WIN32
+// A split whose parts cannot all be written is refused before part 1 exists,
+// after the plan: a part larger than FAT holds, with the cut or the count of
+// parts that would fit, and more bytes than the folder has free. One that just
+// fits is written.
+TEST(SplitFlow, PartsThatWouldNotFitAreRefusedBeforeAnyIsWritten) {
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const std::int64_t fat = kolvex::FatLargestFile;
+  const kolvex::Volume fatVolume{.largestFile = fat, .kind = "FAT"};
+  const auto cut = [](std::int64_t at) {
+    return [at](std::int64_t size) { return kolvex::MakeCutPlan(size, at < 0 ? size / 2 : at); };
+  };
+  const auto equal = [](int count) {
+    return [count](std::int64_t size) { return kolvex::MakeEqualPlan(size, count); };
+  };
+  struct Case {
+    const char* what;
+    std::int64_t size;  // the source's; a large one is sparse
+    std::function<std::optional<kolvex::SplitPlan>(std::int64_t)> plan;
+    std::optional<long> magic;
+    std::optional<std::int64_t> freeBytes;
+    Outcome::Kind kind;
+    std::function<std::string(const TempDir&)> text;
+  };
+  const Case cases[] = {
+      {"the first of two parts past FAT's limit: a cut that fits is named", 5 * kGiB,
+       cut(4 * kGiB + kGiB / 2), kFatMagic, std::nullopt, Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "p1.ptz1", 4 * kGiB + kGiB / 2 + 14, fatVolume) +
+                "\n" + kolvex::FittingCutText(5 * kGiB - (fat - 14), fat - 14);
+       }},
+      {"two halves past it, whatever the cut: three parts fit", 9 * kGiB, cut(-1), kFatMagic,
+       std::nullopt, Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "p1.ptz1", 9 * kGiB / 2 + 14, fatVolume) + "\n" +
+                kolvex::MorePartsText(3);
+       }},
+      {"three parts past it: seven fit, six do not", 25 * kGiB, equal(3), kFatMagic, std::nullopt,
+       Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "p1.ptz1", 25 * kGiB / 3 + 14, fatVolume) + "\n" +
+                kolvex::MorePartsText(7);
+       }},
+      {"even seven parts past it", 40 * kGiB, equal(4), kFatMagic, std::nullopt, Outcome::Refused,
+       [&](const TempDir& dir) {
+         return kolvex::TooLargeFileText(dir / "p1.ptz1", 10 * kGiB + 14, fatVolume) + "\n" +
+                kolvex::NoCountFitsText;
+       }},
+      {"a byte more than is free", 1000, equal(3), std::nullopt, 1000 + 3 * 14 - 1,
+       Outcome::Refused,
+       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), 1042, 1041); }},
+      {"just as much as is free, on FAT", 1000, equal(3), kFatMagic, 1000 + 3 * 14, Outcome::Done,
+       [](const TempDir&) { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "film.avi", PatternBytes(std::min<std::int64_t>(c.size, 1000)));
+    std::filesystem::resize_file(dir / "film.avi", static_cast<std::uintmax_t>(c.size));
+    VolumeFault fault({dir.Path(), c.magic, c.freeBytes, 1});
+    ScriptedSplit questions;
+    questions.source = dir / "film.avi";
+    questions.base = dir / "p";
+    questions.plan = c.plan;
+    const Outcome outcome = kolvex::RunSplit(questions);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.text, c.text(dir));
+    EXPECT_EQ(Exists(dir / "p1.ptz1"), c.kind == Outcome::Done);
+  }
+}
+#endif

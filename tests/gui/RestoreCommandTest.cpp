@@ -14,6 +14,9 @@
 #include "support/ArchiveRecords.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/VolumeFault.h"
+#endif
 
 using kolvex::BlockSize;
 using Tree = std::map<std::string, std::string>;
@@ -91,6 +94,20 @@ TEST(RestoreCommand, AnExistingFolderIsRefusedAndNothingIsMade) {
     EXPECT_FALSE(w.form.Label2->isVisible());
   }
 }
+
+#ifndef _WIN32
+TEST(RestoreCommand, FilesThatWouldNotFitAreRefusedWithTheRoomNeededAndNothingIsMade) {
+  RestoreWindow w;
+  // Two files of one unit each, and a unit for each of the four records.
+  VolumeFault full({w.dir / "y", std::nullopt, 5 * 4096, 4096});
+  w.Restore(kPhotos);
+  EXPECT_EQ(w.seam.messages,
+            QStringList{"Не хватает места в папке «" + QString::fromStdString(w.dir / "y") +
+                        "»: нужно 24,0 КиБ (24 576 байт), свободно 20,0 КиБ (20 480 байт)"});
+  EXPECT_TRUE(TreeOf(w.dir / "y").empty());
+  EXPECT_FALSE(w.form.Label2->isVisible());
+}
+#endif
 
 TEST(RestoreCommand, CancelledDialogsEndTheCommandQuietly) {
   for (int cancelled = 0; cancelled < 2; ++cancelled) {

@@ -25,6 +25,7 @@
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #include "support/FlushWatch.h"
+#include "support/VolumeFault.h"
 #endif
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
@@ -234,6 +235,26 @@ TEST_F(SplitCommandTest, NeedsAtLeastAHundredBytes) {
   ExpectFrameEnded(true);
 }
 
+#ifndef _WIN32
+TEST_F(SplitCommandTest, PartsLargerThanFatHoldsAreRefusedAfterTheDialogWithTheCountThatFits) {
+  WriteFile(dir / "film.avi", "");
+  std::filesystem::resize_file(dir / "film.avi", 25 * (std::uintmax_t{1} << 30));
+  VolumeFault fat({dir.Path(), kFatMagic, std::nullopt, std::nullopt});
+  seam.OnDialog<TForm2>(EqualParts(3));
+
+  Split(dir / "film.avi", dir / "out");
+
+  EXPECT_EQ(seam.dialogsRun, 1);
+  EXPECT_EQ(seam.messages,
+            QStringList{"Файл «" + QString::fromStdString(Part(dir / "out", 1)) +
+                        "» будет размером 8,3 ГиБ (8 947 848 547 байт), а файловая система FAT "
+                        "не хранит файлы больше 4,0 ГиБ (4 294 967 295 байт)\n"
+                        "Разделите файл на 7 частей: тогда каждая поместится"});
+  EXPECT_FALSE(Exists(Part(dir / "out", 1)));
+  ExpectFrameEnded(false);
+}
+#endif
+
 TEST_F(SplitCommandTest, TwoPartsAreCutWhereTheSliderStands) {
   const std::string text = PatternBytes(3000);
   WriteFile(dir / "src", text);
@@ -392,9 +413,9 @@ TEST_F(SplitCommandTest, APartTheDeviceFailsToTakeIsReportedAndNotCalledDone) {
   Split(dir / "src", dir / "p");
 
   ASSERT_EQ(seam.errors.size(), 1);
-  EXPECT_EQ(seam.errors[0], QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
-                                                   Part(dir / "p", 2) + "\": " +
-                                                   std::strerror(EIO)));
+  EXPECT_EQ(seam.errors[0],
+            QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
+                                   Part(dir / "p", 2) + "\": " + std::strerror(EIO)));
   EXPECT_FALSE(Exists(Part(dir / "p", 3)));
   ExpectFrameEnded(false);
 #endif
