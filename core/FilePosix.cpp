@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -174,11 +175,9 @@ namespace {
 // FUSE file systems (NTFS and some exFAT sticks are mounted so) take the data
 // at once and leave the kernel nothing to write back: asking it to start a
 // write-out there does nothing.
-constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
-
 bool KernelWritesBack(int fd) {
   struct statfs fs {};
-  return ::fstatfs(fd, &fs) != 0 || fs.f_type != kFuseMagic;
+  return ::fstatfs(fd, &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC;
 }
 
 // The answers of a kernel or a sandbox without the call.

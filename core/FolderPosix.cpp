@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -153,8 +154,6 @@ FolderListing Folder::List() const {
 
 namespace {
 
-constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
-
 // A folder or a file system that cannot be flushed this way (EINVAL, or a FUSE
 // file system without the call) has nothing waiting there.
 bool NothingToFlush(int error) {
@@ -166,7 +165,7 @@ bool NothingToFlush(int error) {
 FolderOnDevice::FolderOnDevice(const std::string& path)
     : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   struct statfs fs {};
-  oneByOne_ = fd_ >= 0 && ::fstatfs(fd_, &fs) == 0 && fs.f_type == kFuseMagic;
+  oneByOne_ = fd_ >= 0 && ::fstatfs(fd_, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
 }
 
 FolderOnDevice::~FolderOnDevice() {

@@ -1,3 +1,4 @@
+#include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
@@ -8,9 +9,6 @@
 namespace kolvex {
 
 namespace {
-
-// The vfat and msdos drivers' mark: FAT12, FAT16 and FAT32 alike.
-constexpr decltype(statfs::f_type) kMsdosMagic = 0x4d44;
 
 // Bytes in `count` units of `unit`, no more than a signed 64-bit size holds.
 std::int64_t Bytes(std::uint64_t count, std::uint64_t unit) {
@@ -30,7 +28,8 @@ std::optional<Volume> LookAtVolume(const std::string& folder) {
   Volume volume;
   volume.unit = space.f_frsize > 0 ? Bytes(space.f_frsize, 1) : 1;
   volume.freeBytes = Bytes(space.f_bavail, static_cast<std::uint64_t>(volume.unit));
-  if (kind.f_type == kMsdosMagic) {
+  // The vfat and msdos drivers' mark: FAT12, FAT16 and FAT32 alike.
+  if (kind.f_type == MSDOS_SUPER_MAGIC) {
     volume.largestFile = FatLargestFile;
     // The one driver serves all three; the system does not say which it is.
     volume.kind = "FAT";

@@ -19,6 +19,7 @@
 #include "support/FlushWatch.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
+#include "support/VolumeFault.h"
 
 using kolvex::BlockSize;
 using kolvex::WriteBehindWindow;
@@ -260,4 +261,28 @@ TEST(OnDevice, AWriteOutTheDeviceFailsEndsTheCopyNamingTheFile) {
   }
   // It ended at the first window, not at the end of the copy.
   EXPECT_LT(std::filesystem::file_size(NativePath(dir / "dst")), static_cast<std::uintmax_t>(size));
+}
+
+// FUSE file systems (NTFS, some exFAT sticks) take the data at once and ignore
+// a write-out started by the kernel: there each file is flushed by itself.
+TEST(OnDevice, OnAFuseFileSystemEachFileIsFlushedItselfEveryWindowAndAtItsEnd) {
+  TempDir dir;
+  const VolumeFault fuse({dir.Path(), kFuseMagic, {}, {}});
+  const std::int64_t size = 3 * WriteBehindWindow;
+  WriteFile(dir / "src", PatternBytes(size));
+  kolvex::File source = kolvex::File::OpenRead(dir / "src");
+  kolvex::File target = kolvex::File::Create(dir / "dst");
+  kolvex::CopyBuffer buffer;
+  kolvex::SilentGauge gauge;
+  std::int64_t done = 0;
+  FlushWatch watch;
+  kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+  EXPECT_TRUE(watch.CallsOn(Kind::WriteOut, dir / "dst").empty());
+  EXPECT_EQ(watch.CallsOn(Kind::Data, dir / "dst").size(), 2u);  // the third window is the end's
+
+  WriteFile(dir / "in.aiof", FolderRecord("d") + FileRecord("d\\f", "data"));
+  std::filesystem::create_directory(NativePath(dir / "out"));
+  const auto restored = kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
+  EXPECT_EQ(restored.status, kolvex::RestoreOutcome::Done);
+  EXPECT_EQ(watch.CallsOn(Kind::Data, dir / "out/d/f").size(), 1u);
 }
