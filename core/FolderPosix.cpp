@@ -172,26 +172,27 @@ FolderOnDevice::~FolderOnDevice() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FolderOnDevice::FlushNames() const {
-  if (fd_ < 0) {
+namespace {
+
+// Flushes through `flush` (fsync, syncfs) on the folder held as `fd`.
+void FlushFolder(int fd, const std::string& path, int (*flush)(int)) {
+  if (fd < 0) {
     // A folder the user may write into but not list cannot be opened to be
-    // flushed by itself.
+    // flushed by itself: everything is.
     ::sync();
     return;
   }
-  if (::fsync(fd_) != 0 && !NothingToFlush(errno)) {
-    ThrowFileError(FolderFlushFailedText, path_, errno);
-  }
+  if (flush(fd) != 0 && !NothingToFlush(errno)) ThrowFileError(FolderFlushFailedText, path, errno);
+}
+
+}  // namespace
+
+void FolderOnDevice::FlushNames() const {
+  FlushFolder(fd_, path_, ::fsync);
 }
 
 void FolderOnDevice::FlushAll() const {
-  if (fd_ < 0) {
-    ::sync();
-    return;
-  }
-  if (::syncfs(fd_) != 0 && !NothingToFlush(errno)) {
-    ThrowFileError(FolderFlushFailedText, path_, errno);
-  }
+  FlushFolder(fd_, path_, ::syncfs);
 }
 
 }  // namespace kolvex

@@ -98,6 +98,18 @@ int LastCall(const FlushWatch& watch, Kind kind, const std::string& path) {
   return found;
 }
 
+// Copies `size` bytes from a new file "src" to a new file "dst" in `dir`.
+void CopyAcross(const TempDir& dir, std::int64_t size, bool kernelCopy = true) {
+  WriteFile(dir / "src", PatternBytes(size));
+  kolvex::File source = kolvex::File::OpenRead(dir / "src");
+  kolvex::File target = kolvex::File::Create(dir / "dst");
+  kolvex::CopyBuffer buffer;
+  buffer.kernelCopy = kernelCopy;
+  kolvex::SilentGauge gauge;
+  std::int64_t done = 0;
+  kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+}
+
 }  // namespace
 
 TEST(OnDevice, EachFileIsFlushedAndThenTheFolderItsNameIsIn) {
@@ -162,15 +174,8 @@ TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
   for (bool kernelCopy : {true, false}) {
     SCOPED_TRACE(kernelCopy ? "the kernel's copy" : "through the buffer");
     TempDir dir;
-    WriteFile(dir / "src", PatternBytes(size));
-    kolvex::File source = kolvex::File::OpenRead(dir / "src");
-    kolvex::File target = kolvex::File::Create(dir / "dst");
-    kolvex::CopyBuffer buffer;
-    buffer.kernelCopy = kernelCopy;
-    kolvex::SilentGauge gauge;
-    std::int64_t done = 0;
     FlushWatch watch;
-    kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+    CopyAcross(dir, size, kernelCopy);
     // Each window is started when it is full (at the first write past its
     // end: BlockCopy moves up to a few dozen blocks at a time), and the one
     // before it waited for; the rest is left to the final flush.
@@ -244,16 +249,10 @@ TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
 TEST(OnDevice, AWriteOutTheDeviceFailsEndsTheCopyNamingTheFile) {
   TempDir dir;
   const std::int64_t size = 2 * WriteBehindWindow;
-  WriteFile(dir / "src", PatternBytes(size));
-  kolvex::File source = kolvex::File::OpenRead(dir / "src");
-  kolvex::File target = kolvex::File::Create(dir / "dst");
-  kolvex::CopyBuffer buffer;
-  kolvex::SilentGauge gauge;
-  std::int64_t done = 0;
   FlushWatch watch;
   watch.Fail(Kind::WriteOut, dir / "dst", EIO);
   try {
-    kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+    CopyAcross(dir, size);
     ADD_FAILURE() << "no error";
   } catch (const kolvex::FileError& error) {
     EXPECT_EQ(error.what(), std::string(kolvex::FlushFailedText) + " \"" + (dir / "dst") +
@@ -268,20 +267,15 @@ TEST(OnDevice, AWriteOutTheDeviceFailsEndsTheCopyNamingTheFile) {
 TEST(OnDevice, OnAFuseFileSystemEachFileIsFlushedItselfEveryWindowAndAtItsEnd) {
   TempDir dir;
   const VolumeFault fuse({dir.Path(), kFuseMagic, {}, {}});
-  const std::int64_t size = 3 * WriteBehindWindow;
-  WriteFile(dir / "src", PatternBytes(size));
-  kolvex::File source = kolvex::File::OpenRead(dir / "src");
-  kolvex::File target = kolvex::File::Create(dir / "dst");
-  kolvex::CopyBuffer buffer;
-  kolvex::SilentGauge gauge;
-  std::int64_t done = 0;
   FlushWatch watch;
-  kolvex::BlockCopy(source, target, size, done, buffer, gauge);
+  CopyAcross(dir, 3 * WriteBehindWindow);
   EXPECT_TRUE(watch.CallsOn(Kind::WriteOut, dir / "dst").empty());
   EXPECT_EQ(watch.CallsOn(Kind::Data, dir / "dst").size(), 2u);  // the third window is the end's
 
   WriteFile(dir / "in.aiof", FolderRecord("d") + FileRecord("d\\f", "data"));
   std::filesystem::create_directory(NativePath(dir / "out"));
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
   const auto restored = kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
   EXPECT_EQ(restored.status, kolvex::RestoreOutcome::Done);
   EXPECT_EQ(watch.CallsOn(Kind::Data, dir / "out/d/f").size(), 1u);

@@ -401,27 +401,7 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
 #endif
 }
 
-TEST_F(SplitCommandTest, APartTheDeviceFailsToTakeIsReportedAndNotCalledDone) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the flushes are watched through interposed POSIX calls";
-#else
-  WriteFile(dir / "src", PatternBytes(30 * BlockSize));
-  seam.OnDialog<TForm2>(EqualParts(3));
-  FlushWatch watch;
-  // A stick pulled while part 2 was still on its way to it.
-  watch.Fail(FlushWatch::Call::Data, Part(dir / "p", 2), EIO);
-  Split(dir / "src", dir / "p");
-
-  ASSERT_EQ(seam.errors.size(), 1);
-  EXPECT_EQ(seam.errors[0],
-            QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
-                                   Part(dir / "p", 2) + "\": " + std::strerror(EIO)));
-  EXPECT_FALSE(Exists(Part(dir / "p", 3)));
-  ExpectFrameEnded(false);
-#endif
-}
-
-TEST_F(SplitCommandTest, DoneIsShownOnlyWithEveryPartAndItsNameOnTheDevice) {
+TEST_F(SplitCommandTest, DoneComesOnlyWithEveryPartAndItsNameOnTheDevice) {
 #ifdef _WIN32
   GTEST_SKIP() << "the flushes are watched through interposed POSIX calls";
 #else
@@ -429,7 +409,6 @@ TEST_F(SplitCommandTest, DoneIsShownOnlyWithEveryPartAndItsNameOnTheDevice) {
   seam.OnDialog<TForm2>(EqualParts(3));
   FlushWatch watch;
   Split(dir / "src", dir / "p");
-
   ExpectFrameEnded(true);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(watch.CallsOn(FlushWatch::Call::Data, Part(dir / "p", k)).size(), 1u) << k;
@@ -437,6 +416,17 @@ TEST_F(SplitCommandTest, DoneIsShownOnlyWithEveryPartAndItsNameOnTheDevice) {
   ASSERT_FALSE(watch.Calls().empty());
   EXPECT_EQ(watch.Calls().back().kind, FlushWatch::Call::Folder);
   EXPECT_EQ(watch.Calls().back().path, dir.Path());
+
+  // A stick pulled while part 2 of the next split was still on its way to it.
+  watch.Fail(FlushWatch::Call::Data, Part(dir / "q", 2), EIO);
+  seam.OnDialog<TForm2>(EqualParts(3));
+  Split(dir / "src", dir / "q");
+  ASSERT_EQ(seam.errors.size(), 1);
+  EXPECT_EQ(seam.errors[0],
+            QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
+                                   Part(dir / "q", 2) + "\": " + std::strerror(EIO)));
+  EXPECT_FALSE(Exists(Part(dir / "q", 3)));
+  ExpectFrameEnded(false);
 #endif
 }
 
