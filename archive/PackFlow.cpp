@@ -1,5 +1,7 @@
 #include "archive/PackFlow.h"
 
+#include <utility>
+
 #include "core/File.h"
 
 namespace kolvex {
@@ -23,8 +25,8 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   if (!list.refusal.empty()) return {Outcome::Refused, list.refusal};
 
   CopyBuffer buffer;
-  const bool stopped = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
-  return {stopped ? Outcome::Stopped : Outcome::Done, {}};
+  PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
+  return {result.stopped ? Outcome::Stopped : Outcome::Done, std::move(result.removed)};
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct SplitOptions {
 // The split: part 1's name free and the source big enough (PrepareSplit), a
 // plan that writes every part, every part's name free, then the parts. A plan
 // that would leave a part empty ends it silently. A file error ends it as
-// Failed; the parts written before stay.
+// Failed; the parts written before stay, the one in hand is removed.
 Outcome RunSplit(SplitQuestions& questions, const SplitOptions& options = {});
 
 }  // namespace kolvex

@@ -43,7 +43,9 @@ class WindowJoin : public kolvex::JoinQuestions {
     return state.ExecutePressed;
   }
 
-  kolvex::Gauge& Copying(std::span<const std::string>) override { return dialogs_.frame.Begin(); }
+  kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override {
+    return dialogs_.frame.Begin();
+  }
 
  private:
   CommandDialogs dialogs_;
