@@ -42,8 +42,15 @@ Opened OpenRegular(const std::wstring& systemPath, const std::string& path, DWOR
   HANDLE handle = ::CreateFileW(systemPath.c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    const bool creating = disposition != OPEN_EXISTING;
-    ThrowFileError(creating ? CannotCreateFileText : CannotOpenFileText, path, LastError());
+    const int error = LastError();
+    const char* what = disposition != OPEN_EXISTING ? CannotCreateFileText : CannotOpenFileText;
+    // A folder is not opened as a file at all: the system says access is denied.
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      ThrowFileError(what, path, NotRegularFileReason);
+    }
+    ThrowFileError(what, path, error);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;

@@ -197,8 +197,9 @@ TEST(JoinParts, APartChangedSinceItWasJudgedEndsTheJoinAndTheOutputIsRemoved) {
        nothing, "Файл \"p2\" короче, чем ожидалось: он изменился во время работы"},
       {"replaced under its name",
        [&](const TempDir& dir) {
-         WritePart(dir / "other", kTag, "a.txt", 2, 2, PatternBytes(size + 3, 9));
-         std::filesystem::rename(dir / "other", p2(dir));
+         // Moved away first: Windows replaces no file that is open.
+         std::filesystem::rename(p2(dir), dir / "judged");
+         WritePart(p2(dir), kTag, "a.txt", 2, 2, PatternBytes(size + 3, 9));
        },
        nothing, ""},
   };

@@ -237,9 +237,10 @@ TEST(JoinCommand, APartChangedDuringTheJoinEndsItNamingThePart) {
       if (c.grow) {
         WriteFile(parts[1], ReadFile(parts[1]) + "tail");
       } else {
-        WriteFile(dir / "other",
-                  ReadFile(parts[2]).substr(0, 14) + PatternBytes(50 * BlockSize, 9));
-        std::filesystem::rename(dir / "other", parts[2]);
+        const std::string header = ReadFile(parts[2]).substr(0, 14);
+        // Moved away first: Windows replaces no file that is open.
+        std::filesystem::rename(parts[2], dir / "judged");
+        WriteFile(parts[2], header + PatternBytes(50 * BlockSize, 9));
       }
       return false;
     };
