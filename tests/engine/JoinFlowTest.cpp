@@ -69,6 +69,20 @@ const kolvex::JoinOptions kCommandLineByHand{.automatic = false,
                                              .lineBreak = "\n",
                                              .renamedHint = kolvex::RenamedPartCliHint};
 
+// Joins the parts p1 to p3.ptz1 of film.bin, split in `dir`, into out.bin, as
+// `prepare` leaves them and the questions.
+Outcome JoinSetOfThree(const TempDir& dir, ScriptedJoin& questions,
+                       const std::function<void(const TempDir&, ScriptedJoin&)>& prepare,
+                       const kolvex::JoinOptions& options) {
+  WriteFile(dir / "film.bin", PatternBytes(1200));
+  WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
+  questions.first = dir / "p1.ptz1";
+  questions.output = dir / "out.bin";
+  prepare(dir, questions);
+  kolvex::JoinState state;
+  return kolvex::RunJoin(questions, state, options);
+}
+
 // Part 2 of the set `dir`/p1.ptz1 belongs to, its data and extension as given.
 void WritePart2(const TempDir& dir, const std::string& sourceName, const std::string& data) {
   const kolvex::PartHeader first = kolvex::ReadPartHeader(dir / "p1.ptz1").value();
@@ -96,6 +110,10 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
   const auto taken = [](const TempDir& dir, ScriptedJoin&) { WriteFile(dir / "out.bin", "x"); };
   const auto missing = [](const TempDir& dir, ScriptedJoin&) {
     std::filesystem::remove(dir / "p3.ptz1");
+  };
+  // Part 2 of a source of the same tag and size, of another kind.
+  const auto anotherExtension = [](const TempDir& dir, ScriptedJoin&) {
+    WritePart2(dir, "film.iso", std::string(400, 'z'));
   };
   const auto foreign = [](const TempDir& dir, ScriptedJoin&) {
     WritePart(dir / "p3.ptz1", {9, 9, 9, 9, 9}, "film.bin", 3, 3, std::string(400, 'z'));
@@ -164,9 +182,7 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        false,
        "p3.ptz1"},
       {"a part with another extension, in the window before the output exists",
-       [](const TempDir& dir, ScriptedJoin&) {
-         WritePart2(dir, "film.iso", std::string(400, 'z'));
-       },
+       anotherExtension,
        kWindow,
        Outcome::Refused,
        kolvex::ExtensionDiffersText,
@@ -174,9 +190,7 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        false,
        "p2.ptz1"},
       {"a part with another extension, on the command line",
-       [](const TempDir& dir, ScriptedJoin&) {
-         WritePart2(dir, "film.iso", std::string(400, 'z'));
-       },
+       anotherExtension,
        kCommandLine,
        Outcome::Refused,
        kolvex::ExtensionDiffersText,
@@ -220,14 +234,8 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFile(dir / "film.bin", PatternBytes(1200));
-    WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
     ScriptedJoin questions;
-    questions.first = dir / "p1.ptz1";
-    questions.output = dir / "out.bin";
-    c.prepare(dir, questions);
-    kolvex::JoinState state;
-    const Outcome outcome = kolvex::RunJoin(questions, state, c.options);
+    const Outcome outcome = JoinSetOfThree(dir, questions, c.prepare, c.options);
     EXPECT_EQ(outcome.kind, c.kind);
     if (c.named.empty()) {
       EXPECT_EQ(outcome.text.substr(0, c.text.size()), c.text) << outcome.text;
@@ -298,14 +306,8 @@ TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFile(dir / "film.bin", PatternBytes(1200));
-    WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
     ScriptedJoin questions;
-    questions.first = dir / "p1.ptz1";
-    questions.output = dir / "out.bin";
-    c.prepare(dir, questions);
-    kolvex::JoinState state;
-    const Outcome outcome = kolvex::RunJoin(questions, state, c.options);
+    const Outcome outcome = JoinSetOfThree(dir, questions, c.prepare, c.options);
     EXPECT_EQ(outcome.kind, c.kind);
     switch (c.kind) {
       case Outcome::Done:
