@@ -8,6 +8,7 @@
 #include "core/File.h"
 #include "core/Folder.h"
 #include "core/Text.h"
+#include "core/Unfinished.h"
 
 namespace kolvex {
 
@@ -46,8 +47,6 @@ class RecordWriter {
     gathered_ += n;
   }
 
-  // What was gathered is given up before it is written: after a write that
-  // failed part way, writing it again would repeat the bytes that went out.
   void Flush() { archive_.WriteAll(buffer_.Data(), std::exchange(gathered_, 0)); }
 
  private:
@@ -95,28 +94,31 @@ class FolderInHand {
 
 }  // namespace
 
-bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
-                  CopyBuffer& buffer, StopLooks looks) {
+PackResult WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
+                        CopyBuffer& buffer, StopLooks looks) {
   // First, so that a thread the system cannot start leaves no empty archive.
   FileOpener opener(list);
   const FolderOnDevice archiveFolder(FolderPartOf(archivePath));
   File archive = File::CreateNew(archivePath);
-  RecordWriter writer(archive, buffer);
-  FolderInHand folder;
-  std::int64_t lastFileSize = 0;
-  bool stopped = false;
+  PackResult result;
+  // Whether the archive ends on a record's border with records missing, which
+  // nothing in it shows.
+  bool unfinished = false;
   try {
-    for (const PackEntry& entry : list.entries) {
+    RecordWriter writer(archive, buffer);
+    FolderInHand folder;
+    std::int64_t lastFileSize = 0;
+    for (auto entry = list.entries.begin(); entry != list.entries.end(); ++entry) {
       if (looks == StopLooks::AlsoBetweenRecords && gauge.StopRequested()) {
-        stopped = true;
+        result.stopped = unfinished = true;
         break;
       }
-      folder.MoveTo(list, entry);
-      const std::string_view own = list.OwnName(entry);
+      folder.MoveTo(list, *entry);
+      const std::string_view own = list.OwnName(*entry);
       const std::int64_t nameLength =
           static_cast<std::int64_t>(own.size()) +
-          (entry.dropped ? 0 : static_cast<std::int64_t>(folder.Name().size()) + 1);
-      if (entry.kind == EntryKind::Folder) {
+          (entry->dropped ? 0 : static_cast<std::int64_t>(folder.Name().size()) + 1);
+      if (entry->kind == EntryKind::Folder) {
         writer.Head(FolderRecordHeader(nameLength, lastFileSize), folder.Name(), own);
         continue;
       }
@@ -134,25 +136,28 @@ bool WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& 
       }
       writer.Flush();
       std::int64_t done = 0;
-      stopped = BlockCopy(source, archive, lastFileSize, done, buffer, gauge);
-      if (stopped) break;
+      if (BlockCopy(source, archive, lastFileSize, done, buffer, gauge)) {
+        result.stopped = true;
+        // A stop in the file's last full block still writes the rest of it:
+        // the record is whole then, and only a record after it shows nothing.
+        const bool whole = lastFileSize - done <= BlockSize;
+        unfinished = whole && entry + 1 != list.entries.end();
+        break;
+      }
     }
     writer.Flush();
-  } catch (const FileError&) {
-    // The records gathered before a failed read go into the archive, as they
-    // would had each been written at once; after a failed write nothing is
-    // left gathered. The failure is the one to report.
-    try {
-      writer.Flush();
-    } catch (const FileError&) {
-    }
-    throw;
+    // Also after a stop: what stays is on the device when the pack ends.
+    if (!unfinished) archive.Flush();
+    archive.Close();
+  } catch (const FileError& error) {
+    DiscardUnfinished(archive, archiveFolder, error, UnfinishedArchiveText);
   }
-  // Also after a stop: what stays is on the device when the pack ends.
-  archive.Flush();
-  archive.Close();
-  archiveFolder.FlushNames();
-  return stopped;
+  if (unfinished) {
+    result.removed = RemoveUnfinished(archivePath, archiveFolder, UnfinishedArchiveText);
+  } else {
+    archiveFolder.FlushNames();
+  }
+  return result;
 }
 
 }  // namespace kolvex

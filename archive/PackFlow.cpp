@@ -1,5 +1,7 @@
 #include "archive/PackFlow.h"
 
+#include <utility>
+
 #include "archive/ArchiveFormat.h"
 #include "core/File.h"
 #include "core/Room.h"
@@ -51,8 +53,8 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   if (auto refusal = Unfitting(list, *archive)) return {Outcome::Refused, *refusal};
 
   CopyBuffer buffer;
-  const bool stopped = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
-  return {stopped ? Outcome::Stopped : Outcome::Done, {}};
+  PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
+  return {result.stopped ? Outcome::Stopped : Outcome::Done, std::move(result.removed)};
 }
 
 }  // namespace

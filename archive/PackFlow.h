@@ -36,7 +36,8 @@ inline constexpr const char* NoArchiveNameText = "Нет имени файла";
 // The pack: items to pack, a name, an archive name not taken by anything, every
 // name of the whole tree one the archive carries back exactly, the archive
 // fitting in its folder's file system; then the records. A file error ends it
-// as Failed; what was written stays.
+// as Failed, the archive removed; a stop that removed it says so in the
+// Stopped outcome's text.
 Outcome RunPack(PackQuestions& questions, const PackOptions& options = {});
 
 }  // namespace kolvex

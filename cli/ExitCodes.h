@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "cli/Output.h"
+#include "cli/ShownText.h"
 #include "core/File.h"
 #include "core/Outcome.h"
 
@@ -27,12 +29,14 @@ class UsageError : public std::runtime_error {
 };
 
 // How a flow's end leaves the program: a refusal or damage is thrown as a
-// Refusal, a failure as the FileError it was, for main to report as it does.
+// Refusal, a failure as the FileError it was, for main to report as it does;
+// what a stop did, when it says, is written here.
 inline int ExitCodeOf(const Outcome& outcome) {
   switch (outcome.kind) {
     case Outcome::Done:
       return kDone;
     case Outcome::Stopped:
+      if (!outcome.text.empty()) Write(Stream::Errors, ShownMessage(outcome.text) + "\n");
       return kStopped;
     case Outcome::Failed:
       throw FileError(outcome.text);

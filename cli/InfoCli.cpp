@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -41,6 +42,8 @@ const char* StateText(std::optional<PartFault> fault) {
       return "тот же файл, что и часть выше";
     case PartFault::CountDiffers:
       return "другое число частей";
+    case PartFault::ExtensionDiffers:
+      return "другое расширение";
     case PartFault::OutOfPlace:
       return "другой номер";
     case PartFault::BadExtension:
@@ -87,7 +90,7 @@ int Info(const Arguments& args) {
     std::string line = Format("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
     if (part.header) line += Format(", данных %lld байт", static_cast<long long>(part.dataSize));
     Write(Stream::Output, line + '\n');
-    parts.push_back(part);
+    parts.push_back(std::move(part));
   }
   if (!complete) {
     Print(Stream::Output, "Набор неполон\n");
@@ -103,8 +106,8 @@ int Info(const Arguments& args) {
     case SizesVerdict::Unknowable:
       break;
   }
-  Print(Stream::Output, "Все части на месте; полон ли набор из %s, по размерам не узнать\n",
-        count == 1 ? "одной части" : "двух частей");
+  Write(Stream::Output,
+        "Все части на месте; полон ли набор из двух частей, по размерам не узнать\n");
   return kDone;
 }
 

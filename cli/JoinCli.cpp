@@ -79,11 +79,9 @@ class CliJoin : public JoinQuestions {
     return true;
   }
 
-  Gauge& Copying(std::span<const std::string> parts) override {
+  Gauge& Copying(std::span<const PartLook> parts) override {
     std::int64_t total = 0;
-    for (const std::string& part : parts) {
-      total += std::max<std::int64_t>(File::OpenRead(part).Size() - PartHeaderSize, 0);
-    }
+    for (const PartLook& part : parts) total += part.dataSize;
     return progress_.emplace(total, args_.quiet);
   }
 

@@ -66,11 +66,16 @@ class CliPack : public PackQuestions {
 
 int Pack(const Arguments& args) {
   if (args.names.size() < 2) throw UsageError("Нужны АРХИВ и хотя бы один ЭЛЕМЕНТ");
-  CliPack questions(args);
-  // Ctrl+C is looked at before every record too: a tree of small files, whose
-  // copies never look, stops after a whole record.
-  return ExitCodeOf(
-      RunPack(questions, {.nameTakenArchive = true, .looks = StopLooks::AlsoBetweenRecords}));
+  Outcome outcome;
+  {
+    CliPack questions(args);
+    // Ctrl+C is looked at before every record too: a tree of small files, whose
+    // copies never look, stops after a whole record.
+    outcome =
+        RunPack(questions, {.nameTakenArchive = true, .looks = StopLooks::AlsoBetweenRecords});
+  }
+  // The progress bar has ended its line before anything else is said.
+  return ExitCodeOf(outcome);
 }
 
 }  // namespace kolvex::cli

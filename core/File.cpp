@@ -5,7 +5,11 @@
 namespace kolvex {
 
 void ThrowFileError(const char* what, const std::string& path, int error) {
-  throw FileError(std::string(what) + " \"" + path + "\": " + SystemReason(error));
+  ThrowFileError(what, path, SystemReason(error));
+}
+
+void ThrowFileError(const char* what, const std::string& path, const std::string& reason) {
+  throw FileError(std::string(what) + " \"" + path + "\": " + reason);
 }
 
 File::File(File&& other) noexcept
@@ -37,6 +41,11 @@ void File::Fail(const char* what, int error) const {
 
 void File::FailShort() const {
   throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+}
+
+void File::FailResized(std::int64_t size) const {
+  throw FileError("Файл \"" + path_ + "\" изменился во время работы: его размер уже не " +
+                  std::to_string(size) + " байт");
 }
 
 void File::Wrote(std::int64_t n) {

@@ -22,6 +22,9 @@ inline constexpr const char* WriteFailedText = "Ошибка записи в ф�
 // a disk found full only when the data went out.
 inline constexpr const char* FlushFailedText = "Не удалось записать на устройство файл";
 inline constexpr const char* FolderFlushFailedText = "Не удалось записать на устройство папку";
+// The reason when a name that was a file turned into something else (a
+// folder, a FIFO, a device) before it was opened.
+inline constexpr const char* NotRegularFileReason = "не обычный файл";
 
 // How much of one file's written data may wait in memory before its write-out
 // is started; the program waits for the window before, so at most two windows
@@ -39,6 +42,8 @@ class FileError : public std::runtime_error {
 std::string SystemReason(int error);
 // Throws the FileError `what` "path": reason.
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error);
+[[noreturn]] void ThrowFileError(const char* what, const std::string& path,
+                                 const std::string& reason);
 
 // Which file an open file is, whatever name it was opened by: two names of one
 // file (links) give the same identity, a file renamed over another a new one.
@@ -63,8 +68,8 @@ bool PathTaken(const std::string& path);
 // Makes one folder; throws FileError when it cannot (it exists, no parent, no access).
 void MakeFolder(const std::string& path);
 
-// Deletes a file; reports nothing when that fails.
-void DeleteFileQuietly(const std::string& path);
+// Deletes a file; 0, or the system's error code.
+int RemoveFile(const std::string& path);
 
 // An open file, closed on every way out. Every read and write is checked.
 class File {
@@ -126,6 +131,8 @@ class File {
   [[noreturn]] void Fail(const char* what, int error) const;
   // The file ended before the bytes its size promised: it changed meanwhile.
   [[noreturn]] void FailShort() const;
+  // The file no longer has the `size` it was measured at: it changed meanwhile.
+  [[noreturn]] void FailResized(std::int64_t size) const;
 
  private:
   static constexpr std::intptr_t kNoHandle = -1;  // also Windows' INVALID_HANDLE_VALUE

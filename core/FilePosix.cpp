@@ -38,10 +38,14 @@ Opened OpenRegular(int folder, const char* name, const std::string& path, int fl
     ThrowFileError(what, path, errno);
   }
   struct stat st {};
-  const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-  if (error != 0) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
     ThrowFileError(CannotOpenFileText, path, error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowFileError(CannotOpenFileText, path, NotRegularFileReason);
   }
   return {fd,
           st.st_size,
@@ -71,8 +75,8 @@ void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0) ThrowFileError(CannotMakeFolderText, path, errno);
 }
 
-void DeleteFileQuietly(const std::string& path) {
-  ::unlink(path.c_str());
+int RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 File File::OpenRead(const std::string& path) {

@@ -42,21 +42,26 @@ Opened OpenRegular(const std::wstring& systemPath, const std::string& path, DWOR
   HANDLE handle = ::CreateFileW(systemPath.c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    const bool creating = disposition != OPEN_EXISTING;
-    ThrowFileError(creating ? CannotCreateFileText : CannotOpenFileText, path, LastError());
+    const int error = LastError();
+    const char* what = disposition != OPEN_EXISTING ? CannotCreateFileText : CannotOpenFileText;
+    // A folder is not opened as a file at all: the system says access is denied.
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      ThrowFileError(what, path, NotRegularFileReason);
+    }
+    ThrowFileError(what, path, error);
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  int error = 0;
-  if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    error = ERROR_INVALID_PARAMETER;
-  } else if (!::GetFileInformationByHandle(handle, &info)) {
-    error = LastError();
-  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    error = ERROR_INVALID_PARAMETER;
-  }
-  if (error != 0) {
+  const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+  if (disk && !::GetFileInformationByHandle(handle, &info)) {
+    const int error = LastError();
     ::CloseHandle(handle);
     ThrowFileError(CannotOpenFileText, path, error);
+  }
+  if (!disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    ::CloseHandle(handle);
+    ThrowFileError(CannotOpenFileText, path, NotRegularFileReason);
   }
   const auto size =
       static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
@@ -106,8 +111,8 @@ void MakeFolder(const std::string& path) {
   }
 }
 
-void DeleteFileQuietly(const std::string& path) {
-  ::DeleteFileW(SystemPathOf(path).c_str());
+int RemoveFile(const std::string& path) {
+  return ::DeleteFileW(SystemPathOf(path).c_str()) ? 0 : LastError();
 }
 
 File File::OpenRead(const std::string& path) {

@@ -10,7 +10,8 @@ namespace kolvex {
 struct Outcome {
   enum Kind {
     Done,       // ran to its end
-    Stopped,    // the user stopped the copy; what was written stays
+    Stopped,    // the user stopped the copy; what was written stays, or the text
+                // says why it went
     Cancelled,  // a question went unanswered, or its answer was gone: ends silently
     Refused,    // an expected refusal, with its one fixed text
     Damaged,    // the input was damaged part way; the text says where and what stays

@@ -1,10 +1,11 @@
 // The part header reader and both join modes of the command line, over part
 // files made from the input.
 //
-// A join that succeeds must be one the rules allow: every part's count digit
-// the first part's, its number digit its place, no file taken twice, a set of
-// 3 to 7 parts sized as a finished split, an extension that cannot lead out of
-// the folder; and the joined file must be those parts' data, byte for byte. A
+// A join that succeeds must be one the rules allow: a count of 2 to 7, every
+// part's count digit and extension field the first part's, its number digit
+// its place, no file taken twice, a set of 3 to 7 parts sized as a finished
+// split, an extension that cannot lead out of the folder; and the joined file
+// must be those parts' data, byte for byte. A
 // refused join leaves nothing behind. A set exactly as a split writes it must
 // join. Nothing outside the output folder changes, the parts least of all.
 
@@ -100,7 +101,7 @@ Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedC
   const PartFile& first = *named.front();
   if (!first.HasHeader()) return refuse("the first part is shorter than a header");
   const char count = first.Count();
-  if (count < '1' || count > '7') return refuse("the count digit is not 1 to 7");
+  if (count < '2' || count > '7') return refuse("the count digit is not 2 to 7");
   const auto n = static_cast<std::size_t>(count - '0');
   if (expectedCount != 0 && expectedCount != n) return refuse("not as many parts as the count");
   judgement.inOrder.assign(n, nullptr);
@@ -108,6 +109,9 @@ Judgement Judge(const std::vector<const PartFile*>& named, std::size_t expectedC
     if (!part->HasHeader()) return refuse("a part is shorter than a header");
     if (part->Tag() != first.Tag()) return refuse("a part carries another set tag");
     if (part->Count() != count) return refuse("a part's count digit is not the first part's");
+    if (part->ExtensionField() != first.ExtensionField()) {
+      return refuse("a part's extension field is not the first part's");
+    }
     if (part->Number() < '1' || part->Number() > count) {
       return refuse("a number digit out of range");
     }
@@ -320,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     judgement = Judge(named, named.size(), false);
   } else {
     const PartFile& first = *named.front();
-    if (!first.HasHeader() || first.Count() < '1' || first.Count() > '7' || first.Number() < '1' ||
+    if (!first.HasHeader() || first.Count() < '2' || first.Count() > '7' || first.Number() < '1' ||
         first.Number() > first.Count()) {
       judgement.why = "the chosen part's header names no place in a set";
     } else if (kolvex::fuzz::IsStrictUtf8(first.name)) {

@@ -2,6 +2,8 @@
 
 #include "core/Folder.h"
 #include "core/Text.h"
+#include "core/Unfinished.h"
+#include "splitset/Messages.h"
 
 namespace kolvex {
 
@@ -22,7 +24,7 @@ std::optional<PartHeader> ReadPartHeader(const std::string& path) {
 }
 
 std::optional<int> PartCountOf(const PartHeader& header) {
-  return DigitIn(header[CountDigitOffset], 1, MaxParts);
+  return DigitIn(header[CountDigitOffset], MinParts, MaxParts);
 }
 
 std::optional<int> PartNumberOf(const PartHeader& header, int count) {
@@ -44,46 +46,70 @@ std::string SiblingPartPath(std::string_view partPath, int number) {
   return ReplaceCharFromEnd(partPath, PartDigitFromEnd, static_cast<char>('0' + number));
 }
 
-std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPath, int count) {
-  std::vector<std::string> paths;
+SiblingParts FindSiblingParts(std::string_view partPath, int count) {
+  SiblingParts found;
   for (int number = 1; number <= count; ++number) {
-    paths.push_back(SiblingPartPath(partPath, number));
-    if (!FileExists(paths.back())) return std::nullopt;
+    found.paths.push_back(SiblingPartPath(partPath, number));
+    if (found.missing.empty() && !FileExists(found.paths.back())) {
+      found.missing = found.paths.back();
+    }
   }
-  return paths;
+  return found;
 }
 
-JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expectedTag,
+namespace {
+
+// Appends the parts' data to `output`, until a foreign part or a stop.
+JoinOutcome AppendParts(std::span<PartLook> parts, const SetTag& expectedTag, File& output,
+                        Gauge& gauge, CopyBuffer& buffer) {
+  bool accepted = false;
+  for (PartLook& look : parts) {
+    File& part = *look.file;
+    gauge.SetTotal(part.SizeAtOpen());
+    if (!look.header || TagOf(*look.header) != expectedTag) {
+      return accepted ? JoinOutcome::ForeignPart : JoinOutcome::ForeignFirstPart;
+    }
+    accepted = true;
+    part.Seek(PartHeaderSize);
+    std::int64_t done = 0;
+    if (BlockCopy(part, output, look.dataSize, done, buffer, gauge)) return JoinOutcome::Stopped;
+    // What was judged is what was joined only if nothing was written to the
+    // part meanwhile: a part still growing or cut short is no part of the set.
+    if (part.Size() != part.SizeAtOpen()) part.FailResized(part.SizeAtOpen());
+    look.file.reset();
+  }
+  return JoinOutcome::Joined;
+}
+
+}  // namespace
+
+JoinOutcome JoinParts(std::span<PartLook> parts, const SetTag& expectedTag,
                       const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer) {
   const FolderOnDevice folder(FolderPartOf(outputPath));
   File output = File::CreateNew(outputPath);
-  bool accepted = false;
-  bool stopped = false;
-  for (const std::string& path : partPaths) {
-    File part = File::OpenRead(path);
-    std::int64_t size = part.Size();
-    gauge.SetTotal(size);
-    PartHeader header{};
-    bool whole = part.ReadSome(header.data(), header.size()) == header.size();
-    if (!whole || TagOf(header) != expectedTag) {
-      part.Close();
-      output.Close();
-      if (!accepted) return JoinOutcome::ForeignFirstPart;
-      // Half a file that looks whole is worse than none.
-      DeleteFileQuietly(outputPath);
-      return JoinOutcome::ForeignPart;
-    }
-    accepted = true;
-    std::int64_t done = 0;
-    stopped = BlockCopy(part, output, size - PartHeaderSize, done, buffer, gauge);
-    part.Close();
-    if (stopped) break;
+  JoinOutcome outcome = JoinOutcome::Joined;
+  try {
+    outcome = AppendParts(parts, expectedTag, output, gauge, buffer);
+    // Also after a stop: what stays is on the device when the join ends.
+    if (outcome == JoinOutcome::Joined || outcome == JoinOutcome::Stopped) output.Flush();
+    output.Close();
+  } catch (const FileError& error) {
+    // Half a file under the name of the whole is worse than none.
+    DiscardUnfinished(output, folder, error, UnfinishedJoinedFileText);
   }
-  // Also after a stop: what stays is on the device when the join ends.
-  output.Flush();
-  output.Close();
-  folder.FlushNames();
-  return stopped ? JoinOutcome::Stopped : JoinOutcome::Joined;
+  switch (outcome) {
+    case JoinOutcome::ForeignPart:
+      // Parts went in before the foreign one: the same holds.
+      RemoveFile(outputPath);
+      break;
+    case JoinOutcome::ForeignFirstPart:
+      break;
+    case JoinOutcome::Joined:
+    case JoinOutcome::Stopped:
+      folder.FlushNames();
+      break;
+  }
+  return outcome;
 }
 
 }  // namespace kolvex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BlockCopy.h"
+#include "splitset/PartChecks.h"
 #include "splitset/PartFormat.h"
 
 namespace kolvex {
@@ -22,7 +23,8 @@ enum class JoinOutcome {
 // Throws FileError when the file cannot be opened or read.
 std::optional<PartHeader> ReadPartHeader(const std::string& path);
 
-// The number of parts the header announces, 1 to MaxParts; nothing for any other digit.
+// The number of parts the header announces, MinParts to MaxParts; nothing for
+// any other digit: a split writes no set of one part.
 std::optional<int> PartCountOf(const PartHeader& header);
 // The part's own number, 1 to `count`; nothing for any other digit.
 std::optional<int> PartNumberOf(const PartHeader& header, int count);
@@ -38,17 +40,23 @@ std::string JoinedFilePath(std::string_view chosenName, const PartHeader& header
 // The path of part `number` of the set that `partPath` belongs to, named as the
 // split names its parts: the sixth character from the end replaced by the digit.
 std::string SiblingPartPath(std::string_view partPath, int number);
-// The paths of parts 1 to `count` beside `partPath`; nothing when one of them is
-// not an existing file.
-std::optional<std::vector<std::string>> FindSiblingParts(std::string_view partPath, int count);
+struct SiblingParts {
+  std::vector<std::string> paths;
+  // The first of them that is not an existing file; empty when all are.
+  std::string missing;
+};
+// The paths of parts 1 to `count` beside `partPath`.
+SiblingParts FindSiblingParts(std::string_view partPath, int count);
 
 // Creates `outputPath` (never over an existing file) and appends the data of each
-// part in turn, after checking that its header carries `expectedTag`. A part too
-// short for a header is treated as foreign. Parts behind a foreign part or a stop
-// are not opened. The gauge is scaled for each part file's whole size.
-// Throws FileError when a file cannot be created, opened, read or written, or a
-// part ends before the size it had when it was opened.
-JoinOutcome JoinParts(std::span<const std::string> partPaths, const SetTag& expectedTag,
+// part in turn, through the file its look holds open, after checking that its
+// header carries `expectedTag`. A part too short for a header is treated as
+// foreign. Nothing is read from the parts behind a foreign part or a stop. The
+// gauge is scaled for each part file's whole size.
+// Throws FileError when the output cannot be created, a part cannot be read or
+// has another size after its copy than at its look, or a write fails; after the
+// output was created the error also says that it was removed.
+JoinOutcome JoinParts(std::span<PartLook> parts, const SetTag& expectedTag,
                       const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer);
 
 }  // namespace kolvex

@@ -54,9 +54,10 @@ class Join {
     state_.ExpectedTag = TagOf(header_);
     state_.PartCount = static_cast<std::uint8_t>(Count());
     if (options_.automatic) {
-      std::optional<std::vector<std::string>> found = FindSiblingParts(first_, Count());
-      if (!found) return Refused(NoPartsText);
-      std::copy(found->begin(), found->end(), state_.PartPaths.begin());
+      const SiblingParts found = FindSiblingParts(first_, Count());
+      if (!found.missing.empty())
+        return Refused(NoPartsText + std::string(options_.lineBreak) + found.missing);
+      std::copy(found.paths.begin(), found.paths.end(), state_.PartPaths.begin());
       return std::nullopt;
     }
     if (!questions_.PartsByHand(state_, first_, *PartNumberOf(header_, Count()))) {
@@ -79,9 +80,11 @@ class Join {
 
   // A set judged at fault; `foreignToo` refuses a part of another set here
   // rather than leaving it to the copy, which meets it and keeps or deletes the
-  // output as it does for any foreign part.
-  std::optional<Outcome> Judged(bool foreignToo) const {
-    std::optional<SetProblem> problem = JudgeSet(Parts(), header_);
+  // output as it does for any foreign part. The parts stay open for the copy.
+  std::optional<Outcome> Judged(bool foreignToo) {
+    JudgedSet set = JudgeSet(Parts(), header_);
+    parts_ = std::move(set.parts);
+    const std::optional<SetProblem>& problem = set.problem;
     if (!problem) return std::nullopt;
     if (!foreignToo &&
         (problem->fault == PartFault::Foreign || problem->fault == PartFault::NoHeader)) {
@@ -121,7 +124,7 @@ class Join {
     if (auto end = Gather()) return *end;
     if (!options_.automatic) {
       for (const std::string& part : Parts()) {
-        if (!FileExists(part)) return Refused(NoPartsText);
+        if (!FileExists(part)) return Refused(NoPartsText + std::string(options_.lineBreak) + part);
       }
       // The user had time to make a file of that name while gathering.
       if (auto end = NameTaken(false)) return *end;
@@ -133,7 +136,7 @@ class Join {
 
   Outcome Copy() {
     CopyBuffer buffer;
-    switch (JoinParts(Parts(), state_.ExpectedTag, state_.OutputPath, questions_.Copying(Parts()),
+    switch (JoinParts(parts_, state_.ExpectedTag, state_.OutputPath, questions_.Copying(parts_),
                       buffer)) {
       case JoinOutcome::Joined:
         return {Outcome::Done, {}};
@@ -151,6 +154,7 @@ class Join {
   const JoinOptions& options_;
   std::string first_;
   PartHeader header_{};
+  std::vector<PartLook> parts_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Outcome.h"
 #include "splitset/JoinState.h"
 #include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 #include "splitset/PartFormat.h"
 
 namespace kolvex {
@@ -26,8 +27,9 @@ class JoinQuestions {
   // The manual join: puts parts 1 to state.PartCount into state.PartPaths,
   // `firstPart` being part `number`; false when the user gave up.
   virtual bool PartsByHand(JoinState& state, const std::string& firstPart, int number) = 0;
-  // The copy begins: the gauge that shows it and can stop it.
-  virtual Gauge& Copying(std::span<const std::string> parts) = 0;
+  // The copy of `parts`, held open since they were judged, begins: the gauge
+  // that shows it and can stop it.
+  virtual Gauge& Copying(std::span<const PartLook> parts) = 0;
 };
 
 struct JoinOptions {

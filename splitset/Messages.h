@@ -10,6 +10,12 @@ namespace kolvex {
 // Followed directly by the full path of the file that is in the way.
 inline constexpr const char* NameTakenText = "Файл с таким именем уже существует.\r\n";
 
+// A split or a join that failed removes the file it was writing; the name follows.
+inline constexpr const char* UnfinishedPartText =
+    "Неполная часть удалена, чтобы её не приняли за целую";
+inline constexpr const char* UnfinishedJoinedFileText =
+    "Неполный файл удалён, чтобы его не приняли за целый";
+
 inline constexpr const char* UnstorableExtensionText =
     "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки";
 
@@ -50,6 +56,8 @@ inline constexpr const char* RenamedPartCliHint = "Укажите все час�
 inline constexpr const char* SameFileTwiceText = "Этот файл уже взят в сборку под другим именем";
 inline constexpr const char* CountDiffersText =
     "Эта часть из другого деления файла: в ней другое число частей";
+inline constexpr const char* ExtensionDiffersText =
+    "Эта часть из другого деления файла: в ней другое расширение";
 inline constexpr const char* OutOfPlaceText =
     "Номер в имени этой части не совпадает с номером в ней самой";
 inline constexpr const char* IncompleteSetText =

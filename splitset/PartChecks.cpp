@@ -38,6 +38,8 @@ const char* FaultText(PartFault fault) {
       return SameFileTwiceText;
     case PartFault::CountDiffers:
       return CountDiffersText;
+    case PartFault::ExtensionDiffers:
+      return ExtensionDiffersText;
     case PartFault::OutOfPlace:
       return OutOfPlaceText;
     case PartFault::Incomplete:
@@ -57,9 +59,9 @@ std::optional<PartFault> CheckFirstPart(std::string_view path, const PartHeader&
 }
 
 PartLook LookAtPart(const std::string& path) {
-  File file = File::OpenRead(path);
   PartLook look;
   look.path = path;
+  File& file = look.file.emplace(File::OpenRead(path));
   look.identity = file.IdentityAtOpen();
   PartHeader header{};
   if (file.ReadSome(header.data(), header.size()) == header.size()) {
@@ -81,6 +83,7 @@ std::optional<PartFault> JudgePart(const PartLook& part, int place, const PartHe
   if (header[CountDigitOffset] != first[CountDigitOffset]) return PartFault::CountDiffers;
   if (header[NumberDigitOffset] != '0' + place) return PartFault::OutOfPlace;
   if (!IsSoundExtensionField(ExtensionFieldOf(header))) return PartFault::BadExtension;
+  if (ExtensionFieldOf(header) != ExtensionFieldOf(first)) return PartFault::ExtensionDiffers;
   return std::nullopt;
 }
 
@@ -98,17 +101,20 @@ SizesVerdict JudgeSizes(std::span<const PartLook> parts) {
   return largeEnough ? SizesVerdict::Fit : SizesVerdict::Unfit;
 }
 
-std::optional<SetProblem> JudgeSet(std::span<const std::string> paths, const PartHeader& first) {
-  std::vector<PartLook> looks;
+JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first) {
+  JudgedSet set;
+  std::vector<PartLook>& looks = set.parts;
   for (const std::string& path : paths) {
     looks.push_back(LookAtPart(path));
     int place = static_cast<int>(looks.size());
     std::span<const PartLook> earlier(looks.data(), looks.size() - 1);
-    if (auto fault = JudgePart(looks.back(), place, first, earlier))
-      return SetProblem{*fault, path};
+    if (auto fault = JudgePart(looks.back(), place, first, earlier)) {
+      set.problem = SetProblem{*fault, path};
+      return set;
+    }
   }
-  if (JudgeSizes(looks) == SizesVerdict::Unfit) return SetProblem{PartFault::Incomplete, {}};
-  return std::nullopt;
+  if (JudgeSizes(looks) == SizesVerdict::Unfit) set.problem = SetProblem{PartFault::Incomplete, {}};
+  return set;
 }
 
 }  // namespace kolvex

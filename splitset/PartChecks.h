@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/File.h"
 #include "splitset/PartFormat.h"
@@ -15,16 +16,17 @@
 namespace kolvex {
 
 enum class PartFault {
-  NoHeader,      // shorter than a part's header
-  Foreign,       // another set tag
-  BadCount,      // a count digit outside 1 to 7
-  BadNumber,     // a number digit outside 1 to the count
-  BadExtension,  // an extension field that is damage
-  Renamed,       // the name no longer carries the part's digit where the split put it
-  SameFile,      // the same file as an earlier part, under another name
-  CountDiffers,  // another count than the first part's
-  OutOfPlace,    // a number digit other than the place the part's name gives it
-  Incomplete,    // sizes that no finished split leaves
+  NoHeader,          // shorter than a part's header
+  Foreign,           // another set tag
+  BadCount,          // a count digit outside 2 to 7
+  BadNumber,         // a number digit outside 1 to the count
+  BadExtension,      // an extension field that is damage
+  Renamed,           // the name no longer carries the part's digit where the split put it
+  SameFile,          // the same file as an earlier part, under another name
+  CountDiffers,      // another count than the first part's
+  ExtensionDiffers,  // another extension field than the first part's
+  OutOfPlace,        // a number digit other than the place the part's name gives it
+  Incomplete,        // sizes that no finished split leaves
 };
 
 // The text the user is shown; NoHeader and Foreign share the one for a missing part.
@@ -42,8 +44,12 @@ struct PartLook {
   std::optional<PartHeader> header;  // nothing: the file is shorter than a header
   std::int64_t dataSize = 0;         // the bytes behind the header
   FileIdentity identity;
+  // The part, held open from its look to its copy, so that the file judged is
+  // the file joined, whatever takes its name meanwhile.
+  std::optional<File> file;
 };
-// Throws FileError when the file cannot be opened or read.
+// Opens the part and looks at it. Throws FileError when the file cannot be
+// opened or read.
 PartLook LookAtPart(const std::string& path);
 
 // The first fault of `part` as part `place` of the set that `first` (the part
@@ -65,8 +71,14 @@ struct SetProblem {
   PartFault fault;
   std::string path;  // the part at fault; empty for the sizes of the whole set
 };
+struct JudgedSet {
+  // The parts looked at, in number order and held open: all of them, or those
+  // up to the one at fault.
+  std::vector<PartLook> parts;
+  std::optional<SetProblem> problem;
+};
 // Looks at parts 1 to N in order and gives the first problem: a part at fault,
 // then sizes that do not fit. Throws FileError when a part cannot be read.
-std::optional<SetProblem> JudgeSet(std::span<const std::string> paths, const PartHeader& first);
+JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first);
 
 }  // namespace kolvex

@@ -13,6 +13,7 @@ namespace kolvex {
 inline constexpr std::int64_t PartHeaderSize = 14;
 // The split refuses smaller sources: the set tag samples offsets up to 98.
 inline constexpr std::int64_t MinSplitSize = 100;
+inline constexpr int MinParts = 2;
 inline constexpr int MaxParts = 7;
 inline constexpr std::size_t ExtensionFieldSize = 7;
 

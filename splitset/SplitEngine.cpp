@@ -5,6 +5,7 @@
 
 #include "core/Folder.h"
 #include "core/Text.h"
+#include "core/Unfinished.h"
 #include "splitset/Messages.h"
 
 namespace kolvex {
@@ -44,7 +45,7 @@ std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePa
 }
 
 bool IsExecutablePlan(const SplitPlan& plan, std::int64_t size) {
-  if (plan.count < 2 || plan.count > MaxParts) return false;
+  if (plan.count < MinParts || plan.count > MaxParts) return false;
   auto end = plan.sizes.begin() + plan.count;
   return std::all_of(plan.sizes.begin(), end, [](std::int64_t s) { return s > 0; }) &&
          std::accumulate(plan.sizes.begin(), end, std::int64_t{0}) == size;
@@ -67,10 +68,7 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     throw FileError("Файл \"" + source.path +
                     "\" изменился во время работы: на его месте теперь другой файл");
   }
-  if (input.SizeAtOpen() != source.size) {
-    throw FileError("Файл \"" + source.path + "\" изменился во время работы: его размер уже не " +
-                    std::to_string(source.size) + " байт");
-  }
+  if (input.SizeAtOpen() != source.size) input.FailResized(source.size);
   const FolderOnDevice folder(FolderPartOf(base));
   gauge.SetTotal(source.size);
   std::int64_t done = 0;  // over the whole source, never restarted between parts
@@ -79,11 +77,17 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
     // Never over anything that took the name since it was checked.
     File part = File::CreateNew(PartFileName(base, k));
-    part.WriteAll(header.data(), header.size());
-    stopped = BlockCopy(input, part, plan.sizes[k - 1], done, buffer, gauge);
-    // Also after a stop: what stays is on the device when the split ends.
-    part.Flush();
-    part.Close();
+    try {
+      part.WriteAll(header.data(), header.size());
+      stopped = BlockCopy(input, part, plan.sizes[k - 1], done, buffer, gauge);
+      // Also after a stop: what stays is on the device when the split ends.
+      part.Flush();
+      part.Close();
+    } catch (const FileError& error) {
+      // A last part cut short would join without a word: a set of two can be
+      // cut anywhere.
+      DiscardUnfinished(part, folder, error, UnfinishedPartText);
+    }
   }
   folder.FlushNames();
   return stopped;

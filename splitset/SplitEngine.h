@@ -60,7 +60,8 @@ std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count);
 // part in hand keeps what it holds and no further part is created. Returns true when stopped. The
 // plan must be executable for source.size. A source that is no longer the file measured (another
 // size, or another file put in its place) throws FileError before any part is created, as does a
-// failed read or write or a part that cannot be created; the parts written before stay.
+// part that cannot be created. A failed read, write or flush removes the part in hand and throws
+// FileError saying so; the parts written before stay.
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
                 Gauge& gauge, CopyBuffer& buffer);
 

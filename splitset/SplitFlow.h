@@ -34,7 +34,7 @@ struct SplitOptions {
 // plan that writes every part, every part's name free, the parts fitting in
 // their folder's file system (CheckPartsFit), then the parts. A plan
 // that would leave a part empty ends it silently. A file error ends it as
-// Failed; the parts written before stay.
+// Failed; the parts written before stay, the one in hand is removed.
 Outcome RunSplit(SplitQuestions& questions, const SplitOptions& options = {});
 
 }  // namespace kolvex

@@ -21,8 +21,10 @@ void FlowFrame::Show(const kolvex::Outcome& outcome) {
     case Outcome::Failed:
       context_.seam.ShowError(context_.owner, text);
       break;
-    case Outcome::Done:
     case Outcome::Stopped:
+      if (!text.isEmpty()) context_.seam.ShowMessage(context_.owner, text);
+      break;
+    case Outcome::Done:
     case Outcome::Cancelled:
       break;
   }

@@ -15,8 +15,8 @@ class FlowFrame {
 
   kolvex::Gauge& Begin();
   // Ends the frame ("Всё! Готово" only when done; a failure also empties the
-  // gauge), then shows a refusal in a message box, damage or a failure as an
-  // error report.
+  // gauge), then shows a refusal, or what a stop did, in a message box, damage
+  // or a failure as an error report.
   void Show(const kolvex::Outcome& outcome);
 
  private:

@@ -36,14 +36,14 @@ class WindowJoin : public kolvex::JoinQuestions {
     state.MemoText.clear();
     state.Record(number, firstPart);
     state.PartsLeft = static_cast<std::uint8_t>(state.PartCount - 1);
-    // A set of one part has nothing left to collect.
-    if (state.PartsLeft == 0) return true;
     TForm3 dialog(dialogs_.context.owner, dialogs_.context.seam, state);
     dialogs_.context.seam.RunDialog(dialog);
     return state.ExecutePressed;
   }
 
-  kolvex::Gauge& Copying(std::span<const std::string>) override { return dialogs_.frame.Begin(); }
+  kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override {
+    return dialogs_.frame.Begin();
+  }
 
  private:
   CommandDialogs dialogs_;

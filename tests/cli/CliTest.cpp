@@ -153,7 +153,10 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
       {{"split", source, dir / "x", "--parts", "8"}, 2, "от 2 до 7"},
       {{"split", source, dir / "x"}, 2, "--parts"},
       {{"split", dir / "nothing", dir / "x", "--parts", "3"}, 1, "Нет такого файла"},
-      {{"join", Part("other", 1), dir / "o"}, 1, "В этой папке нет файлов"},
+      // The part it could not find, named.
+      {{"join", Part("other", 1), dir / "o"},
+       1,
+       "В этой папке нет файлов, которые подлежат сборки в один файл\n" + Part("other", 2) + "\n"},
       {{"join", "--manual", Part("set", 1), Part("set", 1), "--output", dir / "o"},
        1,
        "Этот файл уже выбран"},
@@ -233,17 +236,23 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   EXPECT_TRUE(Contains(folder.err, "«" + dir / "D/locked" + "»: " + std::strerror(EACCES)))
       << folder.err;
   EXPECT_FALSE(Exists(dir / "d.aiof"));
+  // Whatever fails, the archive goes, and the error says so.
+  const auto removed = [](const std::string& archive) {
+    return "\nНеполный архив удалён, чтобы его не приняли за целый: \"" + archive + "\"\n";
+  };
   CliRun file = RunCli({"pack", dir / "f.aiof", dir / "locked.txt"}, asAUser);
   EXPECT_EQ(file.exitCode, 1);
   EXPECT_TRUE(Contains(file.err, dir / "locked.txt")) << file.err;
-  EXPECT_TRUE(Contains(file.err, std::strerror(EACCES))) << file.err;
+  EXPECT_TRUE(Contains(file.err, std::strerror(EACCES) + removed(dir / "f.aiof"))) << file.err;
+  EXPECT_FALSE(Exists(dir / "f.aiof"));
 
   Surroundings fullDisk;
   fullDisk.fileSizeLimit = 100000;
   CliRun full = RunCli({"pack", dir / "full.aiof", source}, {}, fullDisk);
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_TRUE(Contains(full.err, dir / "full.aiof")) << full.err;
-  EXPECT_EQ(ReadFile(dir / "full.aiof"), FileRecord("film.avi", bytes).substr(0, 100000));
+  EXPECT_TRUE(Contains(full.err, dir / "full.aiof\": File too large" + removed(dir / "full.aiof")))
+      << full.err;
+  EXPECT_FALSE(Exists(dir / "full.aiof"));
 #endif
 }
 
@@ -257,9 +266,12 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
   CliRun run = RunCli({"pack", dir / "many.aiof", dir / "many", "--quiet"},
                       {.cwd = "", .pendingInterrupt = true});
   EXPECT_EQ(run.exitCode, 130);
-  // No file of one block looks at the stop, yet the pack stopped, between records.
-  EXPECT_LT(ReadFile(dir / "many.aiof").size(), 50u * 23);
-  EXPECT_EQ(RunCli({"list", dir / "many.aiof"}).exitCode, 0);
+  // No file of one block looks at the stop, yet the pack stopped, between
+  // records. An archive of whole records is taken for a complete one, so it is
+  // gone, and the user is told.
+  EXPECT_EQ(run.err, "Неполный архив удалён, чтобы его не приняли за целый: \"" +
+                         (dir / "many.aiof") + "\"\n");
+  EXPECT_FALSE(Exists(dir / "many.aiof"));
 #endif
 }
 
@@ -348,10 +360,21 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
     // Ended by the program with its message, not by SIGXFSZ.
     EXPECT_EQ(run.exitCode, 1);
     const std::string written = c.split ? kolvex::PartFileName(out / "p", 2) : out / "joined";
-    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n");
-    // What went out before the failure stays, and nothing more.
-    const std::string whole = c.split ? part2 : bytes;
-    EXPECT_EQ(ReadFile(written), whole.substr(0, limit));
+    // The file cut short is gone, and the message says so on a line of its own.
+    const std::string removed = c.split ? "Неполная часть удалена, чтобы её не приняли за целую"
+                                        : "Неполный файл удалён, чтобы его не приняли за целый";
+    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n" + removed +
+                           ": \"" + written + "\"\n");
+    EXPECT_FALSE(Exists(written));
+    if (c.split) {
+      // Part 1 stays, and the join of what is left names the part it lacks
+      // instead of giving part 1 as the whole file.
+      EXPECT_EQ(ReadFile(kolvex::PartFileName(out / "p", 1)).size(), 14u + 1000u);
+      CliRun join = RunCli({"join", kolvex::PartFileName(out / "p", 1), out / "joined"});
+      EXPECT_EQ(join.exitCode, 1);
+      EXPECT_TRUE(Contains(join.err, "подлежат сборки в один файл\n" + written)) << join.err;
+      EXPECT_FALSE(Exists(out / "joined"));
+    }
   }
 #endif
 }
@@ -382,8 +405,10 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
       failing.failFlushes = error;
       CliRun run = RunCli(args, {}, failing);
       EXPECT_EQ(run.exitCode, 1);
-      EXPECT_EQ(run.err, "Не удалось записать на устройство файл \"" + (out / c.named) +
-                             "\": " + std::strerror(error) + "\n");
+      // First the failure; what was done about the file it left may follow.
+      const std::string says = "Не удалось записать на устройство файл \"" + (out / c.named) +
+                               "\": " + std::strerror(error) + "\n";
+      EXPECT_EQ(run.err.substr(0, says.size()), says);
     }
   }
 #endif
@@ -441,6 +466,22 @@ TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {
              cutPart3(p);
              return Run{{"join", "--manual", p[2], p[0], p[1]}, cut};
            }},
+          {"a part of another source of the same set tag",
+           [&](const Parts& p, const TempDir&) {
+             std::string part2 = ReadFile(p[1]);
+             part2.replace(5, 7, std::string("iso\0\0\0\0", 7));
+             WriteFile(p[1], part2);
+             return Run{{"join", p[0]},
+                        "Эта часть из другого деления файла: в ней другое расширение\n" + p[1]};
+           }},
+          {"a count of one, which no split writes",
+           [&](const Parts& p, const TempDir&) {
+             std::string part1 = ReadFile(p[0]);
+             part1[12] = '1';
+             WriteFile(p[0], part1);
+             return Run{{"join", p[0]},
+                        "Этот файл нельзя собрать: в нём неверно указано число частей\n" + p[0]};
+           }},
           {"an extension naming another folder",
            [&](const Parts& p, const TempDir&) {
              outsideExtension(p);
@@ -478,6 +519,24 @@ TEST_F(Cli, InfoJudgesTheSetAsTheJoinDoes) {
   CliRun two = RunCli({"info", Part("two", 1)});
   EXPECT_EQ(two.exitCode, 0);
   EXPECT_TRUE(Contains(two.out, "полон ли набор из двух частей, по размерам не узнать")) << two.out;
+
+  // Part 2 of the same tag and count from a file of another extension.
+  std::string other = ReadFile(Part("two", 2));
+  other.replace(5, 7, std::string("iso\0\0\0\0", 7));
+  WriteFile(Part("two", 2), other);
+  CliRun mixed = RunCli({"info", Part("two", 1)});
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_TRUE(Contains(mixed.out, Part("two", 2) + " — другое расширение")) << mixed.out;
+
+  // One damaged byte: a count of 1, as if part 1 were the whole set.
+  std::string one = ReadFile(Part("two", 1));
+  one[12] = '1';
+  WriteFile(Part("two", 1), one);
+  CliRun single = RunCli({"info", Part("two", 1)});
+  EXPECT_EQ(single.exitCode, 1);
+  EXPECT_TRUE(Contains(single.out, "Этот файл нельзя собрать: в нём неверно указано число частей"))
+      << single.out;
+  EXPECT_FALSE(Contains(single.out, "полон"));
 
   // An extension that would retitle the terminal is shown, not obeyed.
   kolvex::ExtensionField field{};

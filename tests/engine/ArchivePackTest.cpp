@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,8 +73,8 @@ class ScriptedGauge : public kolvex::Gauge {
   }
 };
 
-bool Pack(const std::vector<std::string>& items, const std::string& archive, kolvex::Gauge& gauge,
-          const kolvex::FolderLister& lister = SortedListing) {
+kolvex::PackResult Pack(const std::vector<std::string>& items, const std::string& archive,
+                        kolvex::Gauge& gauge, const kolvex::FolderLister& lister = SortedListing) {
   kolvex::EntryList list = kolvex::BuildEntryList(items, lister);
   EXPECT_EQ(list.refusal, "");
   kolvex::CopyBuffer buffer;
@@ -115,7 +116,8 @@ TEST(ArchivePack, WritesTheFourRecordExampleByteForByte) {
   kolvex::SilentGauge gauge;
   EXPECT_FALSE(
       Pack({dir / "work/photos"}, dir / "backup.aiof", gauge,
-           FixedOrder(dir / "work", {{"photos", {"a.jpg", "raw"}}, {"photos/raw", {"b.cr2"}}})));
+           FixedOrder(dir / "work", {{"photos", {"a.jpg", "raw"}}, {"photos/raw", {"b.cr2"}}}))
+          .stopped);
   // A folder record carries the size of the file record written before it.
   const std::string expected = std::string(8, '\0') + "\x0D" + kZero7 + "photos" +  //
                                "\x0A" + kZero7 + "\x18" + kZero7 + "photos\\a.jpg0123456789" +
@@ -129,7 +131,7 @@ TEST(ArchivePack, WritesTheOneFileExampleByteForByte) {
   TempDir dir;
   WriteFile(dir / "notes.txt", "abc");
   kolvex::SilentGauge gauge;
-  EXPECT_FALSE(Pack({dir / "notes.txt"}, dir / "notes.aiof", gauge));
+  EXPECT_FALSE(Pack({dir / "notes.txt"}, dir / "notes.aiof", gauge).stopped);
   EXPECT_EQ(ReadFile(dir / "notes.aiof"), "\x03" + kZero7 + "\x12" + kZero7 + "notes.txtabc");
 }
 
@@ -154,7 +156,7 @@ TEST(ArchivePack, SmallFilesAroundALargeOneKeepTheirPlaceByteForByte) {
   for (const kolvex::PackEntry& entry : list.entries) listed += entry.listedSize;
   EXPECT_EQ(listed, total);
   kolvex::SilentGauge gauge;
-  EXPECT_FALSE(Pack({dir / "T"}, dir / "t.aiof", gauge));
+  EXPECT_FALSE(Pack({dir / "T"}, dir / "t.aiof", gauge).stopped);
   EXPECT_EQ(ReadFile(dir / "t.aiof"), expected);
 }
 
@@ -177,7 +179,7 @@ TEST(ArchivePack, FoldersOfOneNameAndADeepBranchComeBackWhole) {
       kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
-  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer));
+  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
   std::filesystem::create_directory(dir / "out");
   ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
             kolvex::RestoreOutcome::Done);
@@ -217,7 +219,7 @@ TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
                                                      "L\\tofile", "L\\sub\\back", "L\\ext\\o"}));
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
-  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "l.aiof", gauge, buffer));
+  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "l.aiof", gauge, buffer).stopped);
   EXPECT_NE(ReadFile(dir / "l.aiof").find("L\\tofilef"), std::string::npos);
 #endif
 }
@@ -352,89 +354,162 @@ TEST(ArchivePack, AnItemThatIsNeitherFileNorFolderRefuses) {
 #endif
 }
 
-TEST(ArchivePack, ACtrlStopEndsTheArchiveInsideTheFileInHand) {
-  TempDir dir;
-  std::filesystem::create_directories(dir / "F");
-  WriteFile(dir / "F/1small", "small");
-  WriteFile(dir / "F/2big", PatternBytes(100 * BlockSize + 5));
-  WriteFile(dir / "F/3after", "after");
-  kolvex::SilentGauge silent;
-  ASSERT_FALSE(Pack({dir / "F"}, dir / "whole.aiof", silent));
-  ScriptedGauge gauge;
-  gauge.stopAtLook = 1;
-  EXPECT_TRUE(Pack({dir / "F"}, dir / "cut.aiof", gauge));
-  const std::string whole = ReadFile(dir / "whole.aiof");
-  const std::string cut = ReadFile(dir / "cut.aiof");
-  const std::size_t bigData = whole.find("F\\2big") + 6;
-  ASSERT_GT(cut.size(), bigData);
-  EXPECT_EQ(cut, whole.substr(0, cut.size()));
-  EXPECT_EQ((cut.size() - bigData) % BlockSize, 0u);
-  EXPECT_LT(cut.size() - bigData, 100u * BlockSize);
+// What a stop leaves must show what it lacks: a record cut short is damage a
+// restore reports, but an archive that ends on a record's border with records
+// missing reads as complete, so it is removed.
+TEST(ArchivePack, AStopKeepsAnArchiveEndingInACutRecordAndRemovesOneEndingOnABorder) {
+  struct Case {
+    const char* what;
+    std::int64_t bigSize;  // of the file whose copy is stopped
+    bool bigLast;          // its record is the last one
+    kolvex::StopLooks looks;
+    enum { Cut, Whole, Removed } left;
+  };
+  // A copy looks at the stop after BlocksPerLook blocks and after its last full
+  // block; a stop there still writes the rest of the file.
+  const std::int64_t oneLook = 10 * BlockSize + 5;
+  const std::int64_t manyLooks = 100 * BlockSize + 5;
+  const Case cases[] = {
+      {"inside a large file", manyLooks, false, kolvex::StopLooks::InLargeFiles, Case::Cut},
+      {"in the last block of a file before others", oneLook, false, kolvex::StopLooks::InLargeFiles,
+       Case::Removed},
+      {"in the last block of the last file", oneLook, true, kolvex::StopLooks::InLargeFiles,
+       Case::Whole},
+      {"between records", oneLook, true, kolvex::StopLooks::AlsoBetweenRecords, Case::Removed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "F");
+    WriteFile(dir / "F/1small", "small");
+    WriteFile(dir / (c.bigLast ? "F/3big" : "F/2big"), PatternBytes(c.bigSize));
+    if (!c.bigLast) WriteFile(dir / "F/3after", "after");
+    const kolvex::EntryList list = kolvex::BuildEntryList({dir / "F"}, SortedListing);
+    kolvex::CopyBuffer buffer;
+    kolvex::SilentGauge silent;
+    ASSERT_FALSE(kolvex::WriteArchive(list, dir / "whole.aiof", silent, buffer).stopped);
+    const std::string whole = ReadFile(dir / "whole.aiof");
+
+    ScriptedGauge gauge;
+    gauge.stopAtLook = c.looks == kolvex::StopLooks::InLargeFiles ? 1 : 3;
+    const kolvex::PackResult result =
+        kolvex::WriteArchive(list, dir / "stopped.aiof", gauge, buffer, c.looks);
+    EXPECT_TRUE(result.stopped);
+    if (c.left == Case::Removed) {
+      EXPECT_EQ(result.removed, std::string(kolvex::UnfinishedArchiveText) + ": \"" +
+                                    (dir / "stopped.aiof") + "\"");
+      EXPECT_FALSE(Exists(dir / "stopped.aiof"));
+      continue;
+    }
+    EXPECT_EQ(result.removed, "");
+    const std::string stopped = ReadFile(dir / "stopped.aiof");
+    if (c.left == Case::Whole) {
+      EXPECT_EQ(stopped, whole);
+      continue;
+    }
+    // Whole blocks of the big file's data, and no more.
+    const std::size_t bigData = whole.find("F\\2big") + 6;
+    ASSERT_GT(stopped.size(), bigData);
+    EXPECT_EQ(stopped, whole.substr(0, stopped.size()));
+    EXPECT_EQ((stopped.size() - bigData) % BlockSize, 0u);
+    EXPECT_LT(stopped.size() - bigData, static_cast<std::size_t>(c.bigSize));
+  }
 }
 
-TEST(ArchivePack, AFileThatShrinksOrAWriteThatFailsIsAnError) {
-  TempDir dir;
-  const std::string big = dir / "big";
-  WriteFile(big, PatternBytes(100 * BlockSize));
-  ScriptedGauge shrinking;
-  shrinking.action = [&] { std::filesystem::resize_file(big, BlockSize); };
-  EXPECT_THROW(Pack({big}, dir / "a.aiof", shrinking), kolvex::FileError);
-
-#ifdef _WIN32
-  GTEST_SKIP() << "a failed write is brought about by RLIMIT_FSIZE";
-#else
-  WriteFile(big, PatternBytes(100 * BlockSize));
-  FileSizeLimit limit(10 * BlockSize);
-  kolvex::SilentGauge gauge;
-  EXPECT_THROW(Pack({big}, dir / "b.aiof", gauge), kolvex::FileError);
-#endif
+// However the archive fails, it is removed, and the error says so: a beginning
+// of an archive reads as a whole one.
+TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&, ScriptedGauge&)> fault;
+    std::string named;  // the file the error names, below the test's folder
+  };
+  const Case cases[] = {
+      {"a file that shrinks while copied",
+       [](const TempDir& dir, ScriptedGauge& gauge) {
+         gauge.action = [&dir] { std::filesystem::resize_file(dir / "T/big", BlockSize); };
+       },
+       "T/big"},
+      {"a file gone after the listing",
+       [](const TempDir& dir, ScriptedGauge&) { std::filesystem::remove(dir / "T/small"); },
+       "T/small"},
+      {"a folder in the place of a file",
+       [](const TempDir& dir, ScriptedGauge&) {
+         std::filesystem::remove(dir / "T/small");
+         std::filesystem::create_directory(dir / "T/small");
+       },
+       "T/small"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "T");
+    WriteFile(dir / "T/big", PatternBytes(100 * BlockSize));
+    WriteFile(dir / "T/small", "small");
+    const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
+    ScriptedGauge gauge;
+    c.fault(dir, gauge);
+    kolvex::CopyBuffer buffer;
+    try {
+      kolvex::WriteArchive(list, dir / "a.aiof", gauge, buffer);
+      ADD_FAILURE() << "no error";
+    } catch (const kolvex::FileError& error) {
+      const std::string text = error.what();
+      const std::string firstLine = text.substr(0, text.find('\n'));
+      EXPECT_NE(firstLine.find(dir / c.named), std::string::npos) << text;
+      EXPECT_EQ(text.substr(firstLine.size()), "\n" + std::string(kolvex::UnfinishedArchiveText) +
+                                                   ": \"" + (dir / "a.aiof") + "\"");
+    }
+    EXPECT_FALSE(Exists(dir / "a.aiof"));
+  }
 }
 
-TEST(ArchivePack, NeverWritesOverAnExistingFileAndStopsAtAVanishedOne) {
+TEST(ArchivePack, NeverWritesOverAnExistingFile) {
   TempDir dir;
   WriteFile(dir / "a", "a");
-  WriteFile(dir / "b", "b");
   WriteFile(dir / "taken.aiof", "keep");
-  kolvex::EntryList list = kolvex::BuildEntryList({dir / "b", dir / "a"});
+  kolvex::EntryList list = kolvex::BuildEntryList({dir / "a"});
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
   EXPECT_THROW(kolvex::WriteArchive(list, dir / "taken.aiof", gauge, buffer), kolvex::FileError);
   EXPECT_EQ(ReadFile(dir / "taken.aiof"), "keep");
-
-  std::filesystem::remove(dir / "b");
-  try {
-    kolvex::WriteArchive(list, dir / "new.aiof", gauge, buffer);
-    ADD_FAILURE() << "a vanished file was not reported";
-  } catch (const kolvex::FileError& error) {
-    EXPECT_NE(std::string(error.what()).find(dir / "b"), std::string::npos);
-  }
-  EXPECT_EQ(ReadFile(dir / "new.aiof"), FileRecord("a", "a"));
 }
 
-TEST(ArchivePack, AShortWriteThenAnErrorLeavesABeginningOfTheWholeArchive) {
+TEST(ArchivePack, AWriteThatFailsRemovesTheArchive) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the write fault is injected by wrapping the Linux write call";
+  GTEST_SKIP() << "the write faults are injected by wrapping the Linux write call and RLIMIT_FSIZE";
 #else
   TempDir dir;
   std::filesystem::create_directories(dir / "T");
   // Small files are gathered and written in large pieces; the fault comes in
-  // the middle of the first piece.
+  // the middle of the first piece, or in a large file's copy.
   for (int i = 0; i < 100; ++i) {
     WriteFile(dir / ("T/f" + std::to_string(100 + i)), PatternBytes(BlockSize - 7, i + 1));
   }
-  kolvex::SilentGauge gauge;
-  ASSERT_FALSE(Pack({dir / "T"}, dir / "whole.aiof", gauge));
-  const std::string whole = ReadFile(dir / "whole.aiof");
-  try {
-    WriteFault fault(dir / "cut.aiof", 300001);
-    Pack({dir / "T"}, dir / "cut.aiof", gauge);
-    ADD_FAILURE() << "the failed write was not reported";
-  } catch (const kolvex::FileError& error) {
-    EXPECT_NE(std::string(error.what()).find(dir / "cut.aiof"), std::string::npos) << error.what();
+  WriteFile(dir / "big", PatternBytes(100 * BlockSize));
+  for (bool shortWrite : {true, false}) {
+    SCOPED_TRACE(shortWrite ? "a short write, then an error" : "a full disk");
+    const std::string archive = dir / (shortWrite ? "short.aiof" : "full.aiof");
+    kolvex::SilentGauge gauge;
+    try {
+      std::optional<WriteFault> fault;
+      std::optional<FileSizeLimit> limit;
+      if (shortWrite) {
+        fault.emplace(archive, 300001);
+      } else {
+        limit.emplace(10 * BlockSize);
+      }
+      Pack({shortWrite ? dir / "T" : dir / "big"}, archive, gauge);
+      ADD_FAILURE() << "the failed write was not reported";
+    } catch (const kolvex::FileError& error) {
+      EXPECT_NE(std::string(error.what())
+                    .find(std::string(kolvex::WriteFailedText) + " \"" + archive + "\""),
+                std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find(kolvex::UnfinishedArchiveText), std::string::npos);
+    }
+    EXPECT_FALSE(Exists(archive));
   }
-  const std::string cut = ReadFile(dir / "cut.aiof");
-  EXPECT_EQ(cut.size(), 300001u);
-  EXPECT_EQ(cut, whole.substr(0, cut.size()));
 #endif
 }
 
@@ -447,13 +522,16 @@ TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {
   ScriptedGauge gauge;
   gauge.stopAtLook = 4;
   // The window's rule: small files never look, so nothing stops them.
-  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "window.aiof", gauge, buffer));
+  EXPECT_FALSE(kolvex::WriteArchive(list, dir / "window.aiof", gauge, buffer).stopped);
   EXPECT_EQ(gauge.looks, 0);
-  EXPECT_TRUE(kolvex::WriteArchive(list, dir / "cli.aiof", gauge, buffer,
-                                   kolvex::StopLooks::AlsoBetweenRecords));
-  // Asked before each record: the folder and two files went out whole.
-  EXPECT_EQ(ReadFile(dir / "cli.aiof"),
-            FolderRecord("T") + FileRecord("T\\f0", "small") + FileRecord("T\\f1", "small"));
+  // Asked before each record: the folder and two files went out whole, and
+  // the archive, which would read as complete, is gone.
+  const kolvex::PackResult result = kolvex::WriteArchive(list, dir / "cli.aiof", gauge, buffer,
+                                                         kolvex::StopLooks::AlsoBetweenRecords);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(gauge.looks, 4);
+  EXPECT_NE(result.removed.find(dir / "cli.aiof"), std::string::npos) << result.removed;
+  EXPECT_FALSE(Exists(dir / "cli.aiof"));
 }
 
 std::size_t OpenDescriptors() {
@@ -468,28 +546,27 @@ std::size_t OpenDescriptors() {
 }
 
 // Files are opened dozens ahead of the writing. Whatever ends a pack part way
-// through many of them, the archive is the whole one's beginning up to the
-// record in hand, a failed open is reported for its own file, and nothing
-// opened ahead is left open.
-TEST(ArchivePack, AnEndPartWayThroughManyFilesCutsAtItsRecordAndLeavesNothingOpen) {
+// through many of them, a failed open is reported for its own file and
+// nothing opened ahead is left open. A failure or a stop between records
+// removes the archive; what throws from outside the pack's files leaves it the
+// whole one's beginning.
+TEST(ArchivePack, AnEndPartWayThroughManyFilesLeavesNothingOpen) {
   struct Case {
     const char* what;
     std::function<void(const TempDir&)> fault;
     int stopAtLook;
     bool gaugeThrows;
-    // The record the archive ends before, and the file a failure names.
-    std::string cutBefore;
-    std::string failed;
+    std::string failed;  // the file a failure names
   };
   // Entries: T, its folders a, b and c, then c's files, b's and a's, 100 each.
   const std::vector<Case> cases = {
       {"a file gone", [](const TempDir& dir) { std::filesystem::remove(dir / "T/b/f150"); }, -1,
-       false, "T\\b\\f150", "T/b/f150"},
+       false, "T/b/f150"},
       {"its folder gone",
        [](const TempDir& dir) { std::filesystem::rename(dir / "T/b", dir / "T/x"); }, -1, false,
-       "T\\b\\f100", "T/b/f100"},
-      {"a stop", [](const TempDir&) {}, 150, false, "T\\b\\f145", ""},
-      {"a throw from the gauge", [](const TempDir&) {}, 150, true, "T\\b\\f145", ""},
+       "T/b/f100"},
+      {"a stop", [](const TempDir&) {}, 150, false, ""},
+      {"a throw from the gauge", [](const TempDir&) {}, 150, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -503,7 +580,7 @@ TEST(ArchivePack, AnEndPartWayThroughManyFilesCutsAtItsRecordAndLeavesNothingOpe
     const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
     kolvex::CopyBuffer buffer;
     kolvex::SilentGauge silent;
-    ASSERT_FALSE(kolvex::WriteArchive(list, dir / "whole.aiof", silent, buffer));
+    ASSERT_FALSE(kolvex::WriteArchive(list, dir / "whole.aiof", silent, buffer).stopped);
     const std::string whole = ReadFile(dir / "whole.aiof");
     c.fault(dir);
     const std::size_t descriptors = OpenDescriptors();
@@ -516,35 +593,37 @@ TEST(ArchivePack, AnEndPartWayThroughManyFilesCutsAtItsRecordAndLeavesNothingOpe
       if (c.gaugeThrows && gauge.looks + 1 == c.stopAtLook) throw std::runtime_error("thrown");
     };
     std::string failure;
+    bool stopped = false;
     try {
-      EXPECT_EQ(kolvex::WriteArchive(list, dir / "cut.aiof", gauge, buffer,
-                                     kolvex::StopLooks::AlsoBetweenRecords),
-                c.stopAtLook > 0);
+      stopped = kolvex::WriteArchive(list, dir / "cut.aiof", gauge, buffer,
+                                     kolvex::StopLooks::AlsoBetweenRecords)
+                    .stopped;
     } catch (const kolvex::FileError& error) {
       failure = error.what();
     } catch (const std::runtime_error& error) {
       failure = error.what();
     }
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    const std::string cut = ReadFile(dir / "cut.aiof");
-    EXPECT_EQ(cut, whole.substr(0, cut.size()));
-    const std::size_t end = whole.find(c.cutBefore) - kolvex::RecordHeaderSize;
     if (c.gaugeThrows) {
-      // Records gathered and not yet written are lost with the throw.
       EXPECT_EQ(failure, "thrown");
-      EXPECT_LE(cut.size(), end);
-    } else {
-      EXPECT_EQ(cut.size(), end);
+      // Records gathered and not yet written are lost with the throw.
+      const std::string cut = ReadFile(dir / "cut.aiof");
+      EXPECT_EQ(cut, whole.substr(0, cut.size()));
+      EXPECT_LE(cut.size(), whole.find("T\\b\\f145") - kolvex::RecordHeaderSize);
+      continue;
     }
+    EXPECT_EQ(stopped, c.stopAtLook > 0);
+    EXPECT_FALSE(Exists(dir / "cut.aiof"));
     if (!c.failed.empty()) {
       const std::string named =
           std::string(kolvex::CannotOpenFileText) + " \"" + (dir / c.failed) + "\": ";
+      const std::string firstLine = failure.substr(0, failure.find('\n'));
 #ifdef _WIN32
       // A file or a folder gone: the system names either its own way.
-      EXPECT_EQ(failure.substr(0, named.size()), named);
-      EXPECT_GT(failure.size(), named.size());
+      EXPECT_EQ(firstLine.substr(0, named.size()), named);
+      EXPECT_GT(firstLine.size(), named.size());
 #else
-      EXPECT_EQ(failure, named + std::strerror(ENOENT));
+      EXPECT_EQ(firstLine, named + std::strerror(ENOENT));
 #endif
     }
   }

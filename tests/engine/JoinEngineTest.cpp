@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "splitset/JoinEngine.h"
+#include "splitset/Messages.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
 
@@ -32,10 +33,22 @@ class RecordingGauge : public kolvex::Gauge {
   }
 };
 
-JoinOutcome Join(const std::vector<std::string>& parts, const std::string& output,
+// The parts as the join's judging leaves them: looked at, held open.
+std::vector<kolvex::PartLook> Looks(const std::vector<std::string>& paths) {
+  std::vector<kolvex::PartLook> looks;
+  for (const std::string& path : paths) looks.push_back(kolvex::LookAtPart(path));
+  return looks;
+}
+
+JoinOutcome Join(std::vector<kolvex::PartLook> parts, const std::string& output,
                  kolvex::Gauge& gauge) {
   kolvex::CopyBuffer buffer;
   return kolvex::JoinParts(parts, kTag, output, gauge, buffer);
+}
+
+JoinOutcome Join(const std::vector<std::string>& parts, const std::string& output,
+                 kolvex::Gauge& gauge) {
+  return Join(Looks(parts), output, gauge);
 }
 
 kolvex::SplitPlan Plan(std::vector<std::int64_t> sizes) {
@@ -76,7 +89,8 @@ TEST(JoinParts, GivesBackTheSplitSourceByteForByte) {
 
     RecordingGauge gauge;
     kolvex::CopyBuffer buffer;
-    EXPECT_EQ(kolvex::JoinParts(parts, tag, dir / "joined", gauge, buffer), JoinOutcome::Joined);
+    std::vector<kolvex::PartLook> looks = Looks(parts);
+    EXPECT_EQ(kolvex::JoinParts(looks, tag, dir / "joined", gauge, buffer), JoinOutcome::Joined);
     EXPECT_EQ(ReadFile(dir / "joined"), source);
     // The gauge is scaled for each part file as a whole, header included.
     std::vector<std::int64_t> expected;
@@ -87,8 +101,8 @@ TEST(JoinParts, GivesBackTheSplitSourceByteForByte) {
 }
 
 TEST(JoinParts, AForeignOrHeaderlessPartEndsTheJoin) {
-  // Three parts; `odd` is the one that does not belong, and the part behind it
-  // does not exist, so opening it would fail the join with an error.
+  // Three parts; `odd` is the one that does not belong, the last the judging
+  // looked at.
   struct Case {
     const char* what;
     int odd;
@@ -111,7 +125,7 @@ TEST(JoinParts, AForeignOrHeaderlessPartEndsTheJoin) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::vector<std::string> parts;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= c.odd + 1; ++k) {
       parts.push_back(dir / ("p" + std::to_string(k)));
       if (k - 1 < c.odd)
         WritePart(parts.back(), kTag, "a.txt", 3, k, PatternBytes(BlockSize * 2, k));
@@ -128,11 +142,12 @@ TEST(JoinParts, AForeignOrHeaderlessPartEndsTheJoin) {
   }
 }
 
-TEST(JoinParts, AStopKeepsWholeBlocksAndOpensNoFurtherPart) {
+TEST(JoinParts, AStopKeepsWholeBlocksAndReadsNoFurtherPart) {
   TempDir dir;
   std::string data = PatternBytes(100 * BlockSize + 5);
   WritePart(dir / "p1", kTag, "a.txt", 2, 1, data);
-  std::vector<std::string> parts = {dir / "p1", dir / "missing"};
+  WritePart(dir / "p2", kTag, "a.txt", 2, 2, PatternBytes(500, 2));
+  std::vector<std::string> parts = {dir / "p1", dir / "p2"};
   RecordingGauge gauge;
   gauge.onLook = [] { return true; };
   EXPECT_EQ(Join(parts, dir / "out", gauge), JoinOutcome::Stopped);
@@ -142,26 +157,82 @@ TEST(JoinParts, AStopKeepsWholeBlocksAndOpensNoFurtherPart) {
   EXPECT_LT(written.size(), data.size());
   EXPECT_EQ(written.size() % BlockSize, 0u);
   EXPECT_EQ(written, data.substr(0, written.size()));
+  EXPECT_EQ(gauge.totals.size(), 1u);
 }
 
 TEST(JoinParts, NeverWritesOverAnExistingFile) {
   TempDir dir;
-  WritePart(dir / "p1", kTag, "a.txt", 1, 1, PatternBytes(500));
+  WritePart(dir / "p1", kTag, "a.txt", 2, 1, PatternBytes(500));
   WriteFile(dir / "out", "the user's own file");
   RecordingGauge gauge;
   EXPECT_THROW(Join({dir / "p1"}, dir / "out", gauge), kolvex::FileError);
   EXPECT_EQ(ReadFile(dir / "out"), "the user's own file");
 }
 
-TEST(JoinParts, APartThatShrinksWhileCopiedIsAnError) {
-  TempDir dir;
-  WritePart(dir / "p1", kTag, "a.txt", 1, 1, PatternBytes(200 * BlockSize));
-  RecordingGauge gauge;
-  gauge.onLook = [&] {
-    std::filesystem::resize_file(dir / "p1", 50 * BlockSize);
-    return false;
+// The parts are judged, then joined through the files the judging opened: a
+// part whose size changed since then is no part of the judged set, and the
+// output, which would read as whole, is removed; a part replaced under its name
+// is never read.
+TEST(JoinParts, APartChangedSinceItWasJudgedEndsTheJoinAndTheOutputIsRemoved) {
+  const std::int64_t size = 50 * BlockSize;
+  struct Case {
+    const char* what;
+    // Run after the parts were looked at, or at every look between blocks.
+    std::function<void(const TempDir&)> afterLook;
+    std::function<void(const TempDir&)> whileCopied;
+    std::string says;  // the first line of the error; empty: the join ends well
   };
-  EXPECT_THROW(Join({dir / "p1"}, dir / "out", gauge), kolvex::FileError);
+  const auto p2 = [](const TempDir& dir) { return dir / "p2"; };
+  const auto grow = [&](const TempDir& dir) {
+    std::filesystem::resize_file(p2(dir), PartHeaderSize + size + 7);
+  };
+  const auto nothing = [](const TempDir&) {};
+  const std::string resized = " изменился во время работы: его размер уже не " +
+                              std::to_string(PartHeaderSize + size) + " байт";
+  const Case cases[] = {
+      {"grown", grow, nothing, "Файл \"p2\"" + resized},
+      {"grown while the part before it is copied", nothing, grow, "Файл \"p2\"" + resized},
+      {"cut short",
+       [&](const TempDir& dir) { std::filesystem::resize_file(p2(dir), PartHeaderSize + 9); },
+       nothing, "Файл \"p2\" короче, чем ожидалось: он изменился во время работы"},
+      {"replaced under its name",
+       [&](const TempDir& dir) {
+         // Moved away first: Windows replaces no file that is open.
+         std::filesystem::rename(p2(dir), dir / "judged");
+         WritePart(p2(dir), kTag, "a.txt", 2, 2, PatternBytes(size + 3, 9));
+       },
+       nothing, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WritePart(dir / "p1", kTag, "a.txt", 2, 1, PatternBytes(size, 1));
+    WritePart(p2(dir), kTag, "a.txt", 2, 2, PatternBytes(size, 2));
+    std::vector<kolvex::PartLook> looks = Looks({dir / "p1", p2(dir)});
+    c.afterLook(dir);
+    RecordingGauge gauge;
+    gauge.onLook = [&] {
+      if (gauge.totals.size() == 1) c.whileCopied(dir);
+      return false;
+    };
+    std::string error;
+    try {
+      EXPECT_EQ(Join(std::move(looks), dir / "out", gauge), JoinOutcome::Joined);
+    } catch (const kolvex::FileError& e) {
+      error = e.what();
+    }
+    if (c.says.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(ReadFile(dir / "out"), PatternBytes(size, 1) + PatternBytes(size, 2));
+      continue;
+    }
+    const std::string named = dir / "p2";
+    std::string says = c.says;
+    says.replace(says.find("p2"), 2, named);
+    EXPECT_EQ(error,
+              says + "\n" + kolvex::UnfinishedJoinedFileText + ": \"" + (dir / "out") + "\"");
+    EXPECT_FALSE(Exists(dir / "out"));
+  }
 }
 
 TEST(JoinParts, AMissingPartIsAnError) {
@@ -188,15 +259,21 @@ TEST(JoinNames, SiblingsDifferInTheSixthCharacterFromTheEnd) {
   EXPECT_EQ(kolvex::SiblingPartPath("/f/report.ptz", 2), "/f/repo2t.ptz");
 }
 
-TEST(JoinNames, FindsSiblingsOnlyWhenAllExist) {
+TEST(JoinNames, FindsSiblingsAndTheFirstThatIsNoFile) {
   TempDir dir;
   WriteFile(dir / "r1.ptz1", "");
   WriteFile(dir / "r3.ptz1", "");
-  EXPECT_FALSE(kolvex::FindSiblingParts(dir / "r3.ptz1", 3));
+  std::filesystem::create_directory(dir / "r4.ptz1");
+  const std::vector<std::string> all = {dir / "r1.ptz1", dir / "r2.ptz1", dir / "r3.ptz1"};
+  kolvex::SiblingParts found = kolvex::FindSiblingParts(dir / "r3.ptz1", 3);
+  EXPECT_EQ(found.paths, all);
+  EXPECT_EQ(found.missing, dir / "r2.ptz1");
   WriteFile(dir / "r2.ptz1", "");
-  auto found = kolvex::FindSiblingParts(dir / "r2.ptz1", 3);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(*found, (std::vector<std::string>{dir / "r1.ptz1", dir / "r2.ptz1", dir / "r3.ptz1"}));
+  found = kolvex::FindSiblingParts(dir / "r2.ptz1", 3);
+  EXPECT_EQ(found.paths, all);
+  EXPECT_EQ(found.missing, "");
+  // A folder is no part.
+  EXPECT_EQ(kolvex::FindSiblingParts(dir / "r2.ptz1", 4).missing, dir / "r4.ptz1");
 }
 
 TEST(JoinNames, OutputNameTakesTheStoredExtensionAfterADot) {
@@ -224,10 +301,11 @@ TEST(JoinNames, CountAndNumberDigitsAreCheckedBeforeUse) {
     h[kolvex::NumberDigitOffset] = static_cast<std::uint8_t>(number);
     return h;
   };
-  for (char c : {'0', '8', '9', 'x', '\0', '/', ':'}) {
+  // No split writes a set of one part.
+  for (char c : {'0', '1', '8', '9', 'x', '\0', '/', ':'}) {
     EXPECT_FALSE(kolvex::PartCountOf(header(c, '1'))) << c;
   }
-  for (int n = 1; n <= 7; ++n) EXPECT_EQ(kolvex::PartCountOf(header('0' + n, '1')), n);
+  for (int n = 2; n <= 7; ++n) EXPECT_EQ(kolvex::PartCountOf(header('0' + n, '1')), n);
   EXPECT_EQ(kolvex::PartNumberOf(header('3', '3'), 3), 3);
   EXPECT_EQ(kolvex::PartNumberOf(header('3', '1'), 3), 1);
   for (char n : {'0', '4', '8', 'a', '\0'}) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -6,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/File.h"
 #include "core/Room.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinFlow.h"
@@ -27,6 +31,8 @@ class ScriptedJoin : public kolvex::JoinQuestions {
   std::optional<std::string> output;
   bool byHand = true;
   std::function<void()> onByHand = [] {};
+  // Runs once the set is judged, right before its copy.
+  std::function<void()> onCopying = [] {};
   std::vector<std::string> asked;
 
   std::optional<std::string> FirstPart() override {
@@ -45,8 +51,9 @@ class ScriptedJoin : public kolvex::JoinQuestions {
     }
     return byHand;
   }
-  kolvex::Gauge& Copying(std::span<const std::string>) override {
+  kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override {
     asked.push_back("copy");
+    onCopying();
     return gauge_;
   }
 
@@ -60,6 +67,31 @@ const kolvex::JoinOptions kCommandLine{.judgeSetBeforeOutput = true,
                                        .nameFirstPart = true,
                                        .lineBreak = "\n",
                                        .renamedHint = kolvex::RenamedPartCliHint};
+const kolvex::JoinOptions kCommandLineByHand{.automatic = false,
+                                             .judgeSetBeforeOutput = true,
+                                             .nameFirstPart = true,
+                                             .lineBreak = "\n",
+                                             .renamedHint = kolvex::RenamedPartCliHint};
+
+// Joins the parts p1 to p3.ptz1 of film.bin, split in `dir`, into out.bin, as
+// `prepare` leaves them and the questions.
+Outcome JoinSetOfThree(const TempDir& dir, ScriptedJoin& questions,
+                       const std::function<void(const TempDir&, ScriptedJoin&)>& prepare,
+                       const kolvex::JoinOptions& options) {
+  WriteFile(dir / "film.bin", PatternBytes(1200));
+  WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
+  questions.first = dir / "p1.ptz1";
+  questions.output = dir / "out.bin";
+  prepare(dir, questions);
+  kolvex::JoinState state;
+  return kolvex::RunJoin(questions, state, options);
+}
+
+// Part 2 of the set `dir`/p1.ptz1 belongs to, its data and extension as given.
+void WritePart2(const TempDir& dir, const std::string& sourceName, const std::string& data) {
+  const kolvex::PartHeader first = kolvex::ReadPartHeader(dir / "p1.ptz1").value();
+  WritePart(dir / "p2.ptz1", kolvex::TagOf(first), sourceName, 3, 2, data);
+}
 
 }  // namespace
 
@@ -76,11 +108,16 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     Outcome::Kind kind;
     std::string text;  // the outcome's text
     Asked asked;
-    bool output;  // the joined file exists afterwards
+    bool output;             // the joined file exists afterwards
+    std::string named = {};  // the part whose path follows the text on a line of its own
   };
   const auto taken = [](const TempDir& dir, ScriptedJoin&) { WriteFile(dir / "out.bin", "x"); };
   const auto missing = [](const TempDir& dir, ScriptedJoin&) {
     std::filesystem::remove(dir / "p3.ptz1");
+  };
+  // Part 2 of a source of the same tag and size, of another kind.
+  const auto anotherExtension = [](const TempDir& dir, ScriptedJoin&) {
+    WritePart2(dir, "film.iso", std::string(400, 'z'));
   };
   const auto foreign = [](const TempDir& dir, ScriptedJoin&) {
     WritePart(dir / "p3.ptz1", {9, 9, 9, 9, 9}, "film.bin", 3, 3, std::string(400, 'z'));
@@ -107,6 +144,15 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        kolvex::NoPartsText,
        {"first"},
        false},
+      {"a count of one, which no split writes",
+       [](const TempDir& dir, ScriptedJoin&) {
+         WritePart(dir / "p1.ptz1", {1, 2, 3, 4, 5}, "film.bin", 1, 1, "data");
+       },
+       kWindow,
+       Outcome::Refused,
+       kolvex::FaultText(kolvex::PartFault::BadCount),
+       {"first"},
+       false},
       {"a bad count digit, named on the command line",
        [](const TempDir& dir, ScriptedJoin&) {
          WritePart(dir / "p1.ptz1", {1, 2, 3, 4, 5}, "film.bin", 9, 1, "data");
@@ -129,14 +175,32 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        Outcome::Refused,
        kolvex::NoPartsText,
        {"first", "output"},
-       false},
+       false,
+       "p3.ptz1"},
       {"a missing part, on the command line before the output",
        missing,
        kCommandLine,
        Outcome::Refused,
        kolvex::NoPartsText,
        {"first"},
-       false},
+       false,
+       "p3.ptz1"},
+      {"a part with another extension, in the window before the output exists",
+       anotherExtension,
+       kWindow,
+       Outcome::Refused,
+       kolvex::ExtensionDiffersText,
+       {"first", "output"},
+       false,
+       "p2.ptz1"},
+      {"a part with another extension, on the command line",
+       anotherExtension,
+       kCommandLine,
+       Outcome::Refused,
+       kolvex::ExtensionDiffersText,
+       {"first", "output"},
+       false,
+       "p2.ptz1"},
       {"a foreign part, in the window met by the copy", foreign, kWindow, Outcome::Refused,
        kolvex::NoPartsText, all, false},
       {"a foreign part, on the command line before the output exists",
@@ -174,16 +238,14 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFile(dir / "film.bin", PatternBytes(1200));
-    WriteSplitSet(dir / "film.bin", dir / "p", kolvex::MakeEqualPlan(1200, 3));
     ScriptedJoin questions;
-    questions.first = dir / "p1.ptz1";
-    questions.output = dir / "out.bin";
-    c.prepare(dir, questions);
-    kolvex::JoinState state;
-    const Outcome outcome = kolvex::RunJoin(questions, state, c.options);
+    const Outcome outcome = JoinSetOfThree(dir, questions, c.prepare, c.options);
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_EQ(outcome.text.substr(0, c.text.size()), c.text) << outcome.text;
+    if (c.named.empty()) {
+      EXPECT_EQ(outcome.text.substr(0, c.text.size()), c.text) << outcome.text;
+    } else {
+      EXPECT_EQ(outcome.text, c.text + c.options.lineBreak + (dir / c.named));
+    }
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(Exists(dir / "out.bin"), c.output);
     if (c.kind == Outcome::Done) {
@@ -240,3 +302,83 @@ TEST(JoinFlow, AJoinedFileThatWouldNotFitIsRefusedBeforeItExists) {
   }
 }
 #endif
+
+// The parts are joined through the files their judging opened. What happens to
+// a part's name afterwards does not reach the join; a change of its size ends
+// the join as an error naming the part, and the output, which would read as
+// whole, goes. A part that turned into something else than a file before it
+// was judged is named as such.
+TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&, ScriptedJoin&)> prepare;
+    const kolvex::JoinOptions& options;
+    Outcome::Kind kind;
+    std::string says;  // held by the outcome's text, after the path of part 2
+  };
+  const auto grown = [](const TempDir& dir, ScriptedJoin& q) {
+    q.onCopying = [&dir] { WriteFile(dir / "p2.ptz1", ReadFile(dir / "p2.ptz1") + "more"); };
+  };
+  const auto replaced = [](const TempDir& dir, ScriptedJoin& q) {
+    q.onCopying = [&dir] {
+      std::filesystem::rename(dir / "p2.ptz1", dir / "judged");
+      WritePart2(dir, "film.bin", std::string(400, 'z'));
+    };
+  };
+  const auto intoAFolder = [](const TempDir& dir, ScriptedJoin& q) {
+    q.onByHand = [&dir] {
+      std::filesystem::remove(dir / "p2.ptz1");
+      std::filesystem::create_directory(dir / "p2.ptz1");
+    };
+  };
+  std::vector<Case> cases = {
+      {"grown, in the window", grown, kWindow, Outcome::Failed, "\" изменился во время работы"},
+      {"grown, on the command line", grown, kCommandLine, Outcome::Failed,
+       "\" изменился во время работы"},
+      {"cut short",
+       [](const TempDir& dir, ScriptedJoin& q) {
+         q.onCopying = [&dir] { std::filesystem::resize_file(dir / "p2.ptz1", 20); };
+       },
+       kWindow, Outcome::Failed, "\" короче, чем ожидалось"},
+      {"another put under the name of part 2", replaced, kCommandLine, Outcome::Done, ""},
+      {"a folder, on the command line", intoAFolder, kCommandLineByHand, Outcome::Failed,
+       std::string("\": ") + kolvex::NotRegularFileReason},
+      {"a folder, in the window", intoAFolder, kWindowByHand, Outcome::Refused, ""},
+  };
+#ifndef _WIN32
+  cases.push_back({"a FIFO",
+                   [](const TempDir& dir, ScriptedJoin& q) {
+                     q.onByHand = [&dir] {
+                       std::filesystem::remove(dir / "p2.ptz1");
+                       ASSERT_EQ(::mkfifo((dir / "p2.ptz1").c_str(), 0600), 0);
+                     };
+                   },
+                   kCommandLineByHand, Outcome::Failed,
+                   std::string("\": ") + kolvex::NotRegularFileReason});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ScriptedJoin questions;
+    const Outcome outcome = JoinSetOfThree(dir, questions, c.prepare, c.options);
+    EXPECT_EQ(outcome.kind, c.kind);
+    switch (c.kind) {
+      case Outcome::Done:
+        EXPECT_EQ(ReadFile(dir / "out.bin"), ReadFile(dir / "film.bin"));
+        break;
+      case Outcome::Refused:
+        EXPECT_EQ(outcome.text,
+                  kolvex::NoPartsText + std::string(c.options.lineBreak) + (dir / "p2.ptz1"));
+        break;
+      default: {
+        const std::string part = "\"" + (dir / "p2.ptz1") + c.says;
+        EXPECT_NE(outcome.text.find(part), std::string::npos) << outcome.text;
+        // The output is gone, and the error says so, when it was made.
+        const bool made = c.options.automatic;
+        EXPECT_EQ(outcome.text.find(kolvex::UnfinishedJoinedFileText) != std::string::npos, made)
+            << outcome.text;
+        EXPECT_FALSE(Exists(dir / "out.bin"));
+      }
+    }
+  }
+}

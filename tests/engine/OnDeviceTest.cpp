@@ -14,6 +14,7 @@
 #include "archive/RestoreEngine.h"
 #include "core/Folder.h"
 #include "splitset/JoinEngine.h"
+#include "splitset/Messages.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
 #include "support/FlushWatch.h"
@@ -59,9 +60,11 @@ bool Join(const TempDir& dir, bool stop) {
       WriteSplitSet(dir / "film.avi", dir / "film", kolvex::MakeEqualPlan(2 * 50 * BlockSize, 2));
   kolvex::File first = kolvex::File::OpenRead(dir / "film.avi");
   const kolvex::SetTag tag = kolvex::SampleSetTag(first, 2 * 50 * BlockSize);
+  std::vector<kolvex::PartLook> looks;
+  for (const std::string& part : parts) looks.push_back(kolvex::LookAtPart(part));
   StoppingGauge gauge(stop);
   kolvex::CopyBuffer buffer;
-  return kolvex::JoinParts(parts, tag, dir / "out/film.avi", gauge, buffer) ==
+  return kolvex::JoinParts(looks, tag, dir / "out/film.avi", gauge, buffer) ==
          kolvex::JoinOutcome::Stopped;
 }
 
@@ -72,19 +75,24 @@ bool Pack(const TempDir& dir, bool stop) {
   const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, kolvex::ListFolder);
   StoppingGauge gauge(stop);
   kolvex::CopyBuffer buffer;
-  return kolvex::WriteArchive(list, dir / "out/T.aiof", gauge, buffer);
+  // The stop cuts the large file's record short, so the archive stays.
+  return kolvex::WriteArchive(list, dir / "out/T.aiof", gauge, buffer).stopped;
 }
 
 struct Command {
   const char* name;
   std::function<bool(const TempDir&, bool)> run;
   std::vector<std::string> files;  // below the test's folder
+  const char* removedText;         // said when the file in hand is removed after a failure
 };
 
 const Command kCommands[] = {
-    {"split", Split, {"out/film1.ptz1", "out/film2.ptz1", "out/film3.ptz1"}},
-    {"join", Join, {"out/film.avi"}},
-    {"pack", Pack, {"out/T.aiof"}},
+    {"split",
+     Split,
+     {"out/film1.ptz1", "out/film2.ptz1", "out/film3.ptz1"},
+     kolvex::UnfinishedPartText},
+    {"join", Join, {"out/film.avi"}, kolvex::UnfinishedJoinedFileText},
+    {"pack", Pack, {"out/T.aiof"}, kolvex::UnfinishedArchiveText},
 };
 
 // The index of the last call of `kind` on `path`, or -1.
@@ -136,6 +144,8 @@ TEST(OnDevice, EachFileIsFlushedAndThenTheFolderItsNameIsIn) {
   }
 }
 
+// A file that failed to reach the device is removed, as a file that failed
+// otherwise is; a folder that failed to take the names leaves them as they are.
 TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
   struct Case {
     const char* command;
@@ -163,9 +173,14 @@ TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
     } catch (const kolvex::FileError& error) {
       const char* what =
           c.kind == Kind::Folder ? kolvex::FolderFlushFailedText : kolvex::FlushFailedText;
-      EXPECT_EQ(error.what(),
-                std::string(what) + " \"" + (dir / c.path) + "\": " + std::strerror(c.error));
+      std::string expected =
+          std::string(what) + " \"" + (dir / c.path) + "\": " + std::strerror(c.error);
+      if (c.kind == Kind::Data) {
+        expected += "\n" + std::string(command.removedText) + ": \"" + (dir / c.path) + "\"";
+      }
+      EXPECT_EQ(error.what(), expected);
     }
+    EXPECT_EQ(Exists(dir / c.path), c.kind == Kind::Folder);
   }
 }
 

@@ -67,7 +67,12 @@ TEST(PartChecks, TheFirstPartOfAnAutomaticJoinCarriesItsDigitInItsName) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(kolvex::CheckFirstPart(c.path, Header('3', c.number), c.automatic), c.fault);
   }
-  EXPECT_EQ(kolvex::CheckFirstPart("/f/r1.ptz1", Header('8', '1'), true), PartFault::BadCount);
+  // No split writes fewer than two parts: a count of 1 is damage, not a set
+  // that part 1 alone completes.
+  for (char count : {'0', '1', '8'}) {
+    EXPECT_EQ(kolvex::CheckFirstPart("/f/r1.ptz1", Header(count, '1'), true), PartFault::BadCount)
+        << count;
+  }
   EXPECT_EQ(kolvex::CheckFirstPart("/f/r4.ptz1", Header('3', '4'), false), PartFault::BadNumber);
   EXPECT_EQ(kolvex::CheckFirstPart("/f/r1.ptz1", Header('3', '1', Field("./../xy")), false),
             PartFault::BadExtension);
@@ -174,6 +179,9 @@ TEST(PartChecks, JudgesEachPartInItsPlaceThenTheSizes) {
          WritePart(p[2], kTag, kBadExtension, 4, 3, PatternBytes(1000, 3));
        },
        PartFault::BadExtension, 3},
+      {"part 3 of another source of the same tag and count",
+       [](const auto& p, auto&) { WritePart(p[2], kTag, "a.iso", 4, 3, PatternBytes(1000, 3)); },
+       PartFault::ExtensionDiffers, 3},
       {"part 4 cut short by a stopped split",
        [](const auto& p, auto&) { std::filesystem::resize_file(p[3], 14 + 500); },
        PartFault::Incomplete, 0},
@@ -188,7 +196,12 @@ TEST(PartChecks, JudgesEachPartInItsPlaceThenTheSizes) {
     }
     const kolvex::PartHeader first = kolvex::ReadPartHeader(parts[0]).value();
     c.change(parts, dir);
-    std::optional<kolvex::SetProblem> problem = kolvex::JudgeSet(parts, first);
+    const kolvex::JudgedSet set = kolvex::JudgeSet(parts, first);
+    // The parts looked at stay open for the copy: every one, or those up to the
+    // one at fault.
+    EXPECT_EQ(set.parts.size(), c.at == 0 ? 4u : static_cast<std::size_t>(c.at));
+    for (const kolvex::PartLook& part : set.parts) EXPECT_TRUE(part.file.has_value()) << part.path;
+    const std::optional<kolvex::SetProblem>& problem = set.problem;
     ASSERT_EQ(problem.has_value(), c.fault.has_value());
     if (!problem) continue;
     EXPECT_EQ(problem->fault, *c.fault);

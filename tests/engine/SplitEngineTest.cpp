@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "splitset/Messages.h"
 #include "splitset/SplitEngine.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/FileSizeLimit.h"
+#endif
 
 using kolvex::BlockSize;
 using kolvex::SplitRefusal;
@@ -201,6 +206,57 @@ TEST(SplitEngine, AStopKeepsTheFinishedPartsAndThePartInHand) {
   EXPECT_EQ(part2[13], '2');
   EXPECT_FALSE(Exists(dir / "p3.ptz1"));
   EXPECT_FALSE(Exists(dir / "p4.ptz1"));
+}
+
+// A part cut short by a fault would join without a word (a set of two can be
+// cut anywhere): the part in hand goes, and the error says so; the parts
+// finished before it stay.
+TEST(SplitEngine, AFailedCopyRemovesThePartInHandAndSaysSo) {
+  struct Case {
+    const char* what;
+    bool fullDisk;
+    std::string says;  // the error's first line, "P2" standing for part 2's path
+  };
+  std::vector<Case> cases = {
+      {"the source cut short", false,
+       "Файл \"SRC\" короче, чем ожидалось: он изменился во время работы"},
+  };
+#ifndef _WIN32
+  // RLIMIT_FSIZE fails the write.
+  cases.push_back({"a full disk", true, "Ошибка записи в файл \"P2\": File too large"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::int64_t size = 100 * BlockSize;
+    WriteFile(dir / "src", PatternBytes(size));
+    SplitSource source = Prepared(dir / "src", dir / "p");
+    kolvex::CopyBuffer buffer;
+    RecordingGauge gauge;
+    if (!c.fullDisk) {
+      gauge.stop = [&] {
+        if (Exists(dir / "p2.ptz1")) std::filesystem::resize_file(dir / "src", size - BlockSize);
+        return false;
+      };
+    }
+    std::string error;
+    try {
+#ifndef _WIN32
+      std::optional<FileSizeLimit> limit;
+      if (c.fullDisk) limit.emplace(size / 2);
+#endif
+      kolvex::WriteParts(source, dir / "p", kolvex::MakeCutPlan(size, size / 4), gauge, buffer);
+      ADD_FAILURE() << "no error";
+    } catch (const kolvex::FileError& e) {
+      error = e.what();
+    }
+    std::string says = c.says;
+    if (says.find("SRC") != std::string::npos) says.replace(says.find("SRC"), 3, dir / "src");
+    if (says.find("P2") != std::string::npos) says.replace(says.find("P2"), 2, dir / "p2.ptz1");
+    EXPECT_EQ(error, says + "\n" + kolvex::UnfinishedPartText + ": \"" + (dir / "p2.ptz1") + "\"");
+    EXPECT_FALSE(Exists(dir / "p2.ptz1"));
+    EXPECT_EQ(ReadFile(dir / "p1.ptz1").size(), static_cast<std::size_t>(14 + size / 4));
+  }
 }
 
 TEST(SplitEngine, ASourceThatChangedAfterItWasMeasuredIsAnError) {

@@ -71,14 +71,16 @@ TEST(WindowsFiles, PathsPastTwoHundredSixtyCharactersSplitJoinPackAndRestore) {
   ASSERT_FALSE(kolvex::WriteParts(source, deep + "\\Фильм", kolvex::MakeEqualPlan(source.size, 3),
                                   gauge, buffer));
   const auto parts = kolvex::FindSiblingParts(kolvex::PartFileName(deep + "\\Фильм", 2), 3);
-  ASSERT_TRUE(parts);
-  EXPECT_EQ(kolvex::JoinParts(*parts, source.tag, deep + "\\joined", gauge, buffer),
+  ASSERT_EQ(parts.missing, "");
+  std::vector<kolvex::PartLook> looks;
+  for (const std::string& part : parts.paths) looks.push_back(kolvex::LookAtPart(part));
+  EXPECT_EQ(kolvex::JoinParts(looks, source.tag, deep + "\\joined", gauge, buffer),
             kolvex::JoinOutcome::Joined);
   EXPECT_EQ(Read(deep + "\\joined"), bytes);
 
   const kolvex::EntryList list = kolvex::BuildEntryList({top});
   ASSERT_EQ(list.refusal, "");
-  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "long.aiof", gauge, buffer));
+  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "long.aiof", gauge, buffer).stopped);
   kolvex::MakeFolder(dir / "back");
   ASSERT_EQ(kolvex::RestoreArchive(dir / "long.aiof", dir / "back", gauge, buffer).status,
             kolvex::RestoreOutcome::Done);

@@ -251,7 +251,7 @@ TEST(CollectPartsDialog, APartDeletedBeforeExecuteStopsTheJoin) {
     Click(dialog.Panel2);
   });
   window.Join();
-  EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
+  EXPECT_EQ(window.seam.messages, QStringList{kNoParts + "\r\n" + QString::fromStdString(p[1])});
   EXPECT_TRUE(set.Made().empty());
   EXPECT_FALSE(window.form.Label2->isVisible());
 }

@@ -7,6 +7,9 @@
 
 #include "core/BlockCopy.h"
 #include "splitset/JoinEngine.h"
+#ifndef _WIN32
+#include "support/FileSizeLimit.h"
+#endif
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
@@ -140,7 +143,9 @@ TEST(JoinCommand, AMissingPartIsReportedBeforeAnythingIsCreated) {
   window.seam.Answer(parts[2]);
   window.seam.Answer(dir / "out");
   window.Join();
-  EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
+  // Named, as the other refusals of a part name it.
+  EXPECT_EQ(window.seam.messages,
+            QStringList{kNoParts + "\r\n" + QString::fromStdString(parts[1])});
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"src.txt", "src1.ptz1", "src3.ptz1"}));
   EXPECT_FALSE(window.form.Label2->isVisible());
 }
@@ -205,6 +210,96 @@ TEST(JoinCommand, PartsOfTwoSplitsOfOneSourceJoinTogether) {
   EXPECT_EQ(ReadFile(first / "joined.bin"), source);
 }
 
+// The parts are read through the files their judging opened. A part that
+// changed size since is no part of the judged set: the join ends naming it, and
+// the output, which would read as whole, is gone. A part put under another's
+// name is never read.
+TEST(JoinCommand, APartChangedDuringTheJoinEndsItNamingThePart) {
+  struct Case {
+    const char* what;
+    bool grow;  // part 2 grows, or part 3 is replaced under its name
+  };
+  for (const Case& c : {Case{"part 2 grown", true}, Case{"part 3 replaced", false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string source = PatternBytes(3 * 50 * BlockSize, 4);
+    WriteFile(dir / "src.bin", source);
+    std::vector<std::string> parts =
+        WriteSplitSet(dir / "src.bin", dir / "src", kolvex::MakeEqualPlan(3 * 50 * BlockSize, 3));
+    JoinWindow window(true);
+    window.seam.Answer(parts[0]);
+    window.seam.Answer(dir / "out");
+    bool changed = false;
+    // While part 1 is copied.
+    window.seam.ctrl = [&] {
+      if (changed) return false;
+      changed = true;
+      if (c.grow) {
+        WriteFile(parts[1], ReadFile(parts[1]) + "tail");
+      } else {
+        const std::string header = ReadFile(parts[2]).substr(0, 14);
+        // Moved away first: Windows replaces no file that is open.
+        std::filesystem::rename(parts[2], dir / "judged");
+        WriteFile(parts[2], header + PatternBytes(50 * BlockSize, 9));
+      }
+      return false;
+    };
+    window.Join();
+    ASSERT_TRUE(changed);
+    if (!c.grow) {
+      EXPECT_TRUE(window.seam.errors.isEmpty());
+      EXPECT_EQ(ReadFile(dir / "out.bin"), source);
+      EXPECT_TRUE(window.form.Label2->isVisible());
+      continue;
+    }
+    ASSERT_EQ(window.seam.errors.size(), 1);
+    const QString error = window.seam.errors[0];
+    EXPECT_TRUE(error.startsWith("Файл \"" + QString::fromStdString(parts[1]) +
+                                 "\" изменился во время работы"))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith("\nНеполный файл удалён, чтобы его не приняли за целый: \"" +
+                               QString::fromStdString(dir / "out.bin") + "\""))
+        << error.toStdString();
+    EXPECT_FALSE(Exists(dir / "out.bin"));
+    EXPECT_FALSE(window.form.Label2->isVisible());
+    EXPECT_FALSE(window.form.Label6->isVisible());
+  }
+}
+
+// A join cut short by a failure would leave part of the file under the name
+// of the whole: it goes, and the error says so.
+TEST(JoinCommand, AJoinEndedByAFailedWriteRemovesItsOutputAndSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit that a test can lower to make a write fail";
+#else
+  TempDir dir;
+  WriteFile(dir / "src.bin", PatternBytes(30 * BlockSize));
+  std::vector<std::string> parts =
+      WriteSplitSet(dir / "src.bin", dir / "src", kolvex::MakeCutPlan(30 * BlockSize, 1000));
+  JoinWindow window(false);
+  window.seam.Answer(parts[1]);
+  window.seam.Answer(dir / "out");
+  window.seam.Answer(parts[0]);
+  AddPartsThenExecute(window.seam, 1);
+  {
+    // Fails the output's writes past its first blocks, as a full disk would.
+    FileSizeLimit limit(10 * BlockSize);
+    window.Join();
+  }
+  ASSERT_EQ(window.seam.errors.size(), 1);
+  const QString out = QString::fromStdString(dir / "out.bin");
+  EXPECT_TRUE(window.seam.errors[0].startsWith("Ошибка записи в файл \"" + out + "\": "))
+      << window.seam.errors[0].toStdString();
+  EXPECT_TRUE(window.seam.errors[0].endsWith(
+      "\nНеполный файл удалён, чтобы его не приняли за целый: \"" + out + "\""))
+      << window.seam.errors[0].toStdString();
+  EXPECT_FALSE(Exists(dir / "out.bin"));
+  EXPECT_FALSE(window.form.Label2->isVisible());
+  EXPECT_FALSE(window.form.Label6->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+#endif
+}
+
 TEST(JoinCommand, CtrlDuringPartTwoOfFourKeepsPartOneAndWholeBlocks) {
   TempDir dir;
   const std::int64_t size = 100 * BlockSize + 77;  // several looks at Ctrl per part
@@ -244,11 +339,14 @@ TEST(JoinCommand, RefusesAPartWithABadDigitBeforeAskingForAName) {
     char number;
     QString message;  // empty: the join goes on
   };
+  // A count of 1 is no set a split writes: one damaged byte would otherwise
+  // give part 1 alone as the whole file.
   const Case cases[] = {
       {true, '0', '1', kBadCount},   {false, '8', '1', kBadCount},  {true, '9', '1', kBadCount},
       {false, 'x', '1', kBadCount},  {false, '3', '0', kBadNumber}, {false, '3', '4', kBadNumber},
-      {false, '3', '9', kBadNumber}, {false, '3', '?', kBadNumber}, {true, '1', 'x', kBadNumber},
-      {true, '3', '0', kBadNumber},  {true, '1', '1', ""},          {false, '1', '1', ""},
+      {false, '3', '9', kBadNumber}, {false, '3', '?', kBadNumber}, {true, '1', 'x', kBadCount},
+      {true, '3', '0', kBadNumber},  {true, '1', '1', kBadCount},   {false, '1', '1', kBadCount},
+      {true, '2', '1', ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((std::string{c.count, '/', c.number}));
@@ -257,17 +355,19 @@ TEST(JoinCommand, RefusesAPartWithABadDigitBeforeAskingForAName) {
     header[kolvex::CountDigitOffset] = static_cast<std::uint8_t>(c.count);
     header[kolvex::NumberDigitOffset] = static_cast<std::uint8_t>(c.number);
     WriteFile(dir / "part1.ptz1", HeaderBytes(header) + "payload");
+    header[kolvex::NumberDigitOffset] = '2';
+    WriteFile(dir / "part2.ptz1", HeaderBytes(header) + "+more");
     JoinWindow window(c.automatic);
     window.seam.Answer(dir / "part1.ptz1");
     if (c.message.isEmpty()) window.seam.Answer(dir / "joined");
     window.Join();
     if (c.message.isEmpty()) {
       EXPECT_TRUE(window.seam.messages.isEmpty());
-      EXPECT_EQ(ReadFile(dir / "joined.dat"), "payload");
+      EXPECT_EQ(ReadFile(dir / "joined.dat"), "payload+more");
     } else {
       EXPECT_EQ(window.seam.messages, QStringList{c.message});
       EXPECT_EQ(window.seam.dialogs.size(), 1u);
-      EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"part1.ptz1"});
+      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"part1.ptz1", "part2.ptz1"}));
     }
   }
 }
@@ -282,19 +382,6 @@ TEST(JoinCommand, RefusesAChosenFileTooShortForAHeader) {
     EXPECT_EQ(window.seam.messages, QStringList{kNoParts});
     EXPECT_EQ(window.seam.dialogs.size(), 1u);
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"tiny1.ptz1"});
-  }
-}
-
-TEST(JoinCommand, ASinglePartJoinsInBothModes) {
-  for (bool automatic : {true, false}) {
-    TempDir dir;
-    WritePart(dir / "one1.ptz1", kTag, "a.txt", 1, 1, "all of it");
-    JoinWindow window(automatic);
-    window.seam.Answer(dir / "one1.ptz1");
-    window.seam.Answer(dir / "one");
-    window.Join();
-    EXPECT_EQ(ReadFile(dir / "one.txt"), "all of it");
-    EXPECT_TRUE(window.form.Label2->isVisible());
   }
 }
 
@@ -331,7 +418,7 @@ TEST(JoinCommand, NeverWritesOverAFileOfTheOutputName) {
 
 TEST(JoinCommand, EndsQuietlyWhenADialogIsCancelledOrTheFileIsGone) {
   TempDir dir;
-  WritePart(dir / "q1.ptz1", kTag, "q.txt", 1, 1, "data");
+  WritePart(dir / "q1.ptz1", kTag, "q.txt", 2, 1, "data");
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
     JoinWindow window(true);
@@ -352,7 +439,8 @@ TEST(JoinCommand, EndsQuietlyWhenADialogIsCancelledOrTheFileIsGone) {
 
 TEST(JoinCommand, AnOutputThatCannotBeCreatedIsReportedAsAnError) {
   TempDir dir;
-  WritePart(dir / "q1.ptz1", kTag, "q.txt", 1, 1, "data");
+  WritePart(dir / "q1.ptz1", kTag, "q.txt", 2, 1, "data");
+  WritePart(dir / "q2.ptz1", kTag, "q.txt", 2, 2, "more");
   JoinWindow window(true);
   window.seam.Answer(dir / "q1.ptz1");
   window.seam.Answer(dir / "no-such-folder/q");
@@ -401,6 +489,7 @@ TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
   const QString outOfPlace = "Номер в имени этой части не совпадает с номером в ней самой";
   const QString countDiffers = "Эта часть из другого деления файла: в ней другое число частей";
   const QString sameFile = "Этот файл уже взят в сборку под другим именем";
+  const QString extensionDiffers = "Эта часть из другого деления файла: в ней другое расширение";
   const QString incomplete =
       "Набор частей неполон: размеры частей не сходятся (деление прервано или часть повреждена)";
   struct Case {
@@ -427,10 +516,18 @@ TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
   auto stoppedInPart3 = [](const std::vector<std::string>& p, const TempDir&) {
     std::filesystem::resize_file(p[2], 14 + 500);
   };
+  // A source of the same sampled bytes (zeros, say) and size, of another kind.
+  auto fromAnIsoOfTheSameTag = [](const std::vector<std::string>& p, const TempDir&) {
+    std::string part = ReadFile(p[1]);
+    part.replace(5, 7, std::string("iso\0\0\0\0", 7));
+    WriteFile(p[1], part);
+  };
   const Case cases[] = {
       {"parts renamed into each other's place", true, swap23, outOfPlace, 2},
       {"a part of another split of the source", true, fromASplitIntoFour, countDiffers, 2},
       {"a link in the place of another part", true, linkToPart1, sameFile, 3},
+      {"a part with another extension", true, fromAnIsoOfTheSameTag, extensionDiffers, 2},
+      {"a part with another extension, by hand", false, fromAnIsoOfTheSameTag, extensionDiffers, 2},
       {"the last part cut short", true, stoppedInPart3, incomplete, 0},
       {"the last part cut short, by hand", false, stoppedInPart3, incomplete, 0},
   };

@@ -171,9 +171,12 @@ TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists)
   }
 }
 
-TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
+// After the records before it, which alone would restore as a whole archive:
+// the archive goes, and the error says so.
+TEST(PackCommand, AFileThatCannotBeOpenedIsNamedAndTheArchiveRemoved) {
   TempDir dir;
   WriteFile(dir / "locked", "secret");
+  WriteFile(dir / "open", "plain");
 #ifdef _WIN32
   // Held open by a program that shares it with nobody.
   HANDLE held = CreateFileW(std::filesystem::path(dir / "locked").c_str(), GENERIC_READ, 0, nullptr,
@@ -183,12 +186,13 @@ TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
   ::chmod((dir / "locked").c_str(), 0);
   ObeyPermissions asAUser;
 #endif
-  PackWindow w({dir / "locked"});
+  PackWindow w({dir / "locked", dir / "open"});  // packed open, then locked
   w.seam.Answer(dir / "a.aiof");
   w.Execute();
 #ifdef _WIN32
   CloseHandle(held);
 #endif
+  EXPECT_FALSE(Exists(dir / "a.aiof"));
   ASSERT_EQ(w.seam.errors.size(), 1);
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(dir / "locked")));
 #ifdef _WIN32
@@ -197,6 +201,10 @@ TEST(PackCommand, AFileThatCannotBeOpenedIsNamed) {
   const std::string reason = std::strerror(EACCES);
 #endif
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(reason)))
+      << w.seam.errors[0].toStdString();
+  EXPECT_TRUE(
+      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: \"" +
+                                QString::fromStdString(dir / "a.aiof") + "\""))
       << w.seam.errors[0].toStdString();
   EXPECT_FALSE(w.form.Label2->isVisible());
 }
@@ -299,6 +307,26 @@ TEST(PackCommand, CtrlStopsInsideALargeFileAndTheRestoreCallsItsEndDamaged) {
   EXPECT_EQ(TreeOf(dir / "back"), (std::map<std::string, std::string>{{"small", "s"}}));
 }
 
+// Held Ctrl is seen after a file's last full block, and the rest of the file
+// still goes: its record is whole. With records missing behind it, nothing in
+// the archive would show they are missing, so it goes, and the window says so.
+TEST(PackCommand, CtrlThatLeavesTheArchiveOnARecordsBorderRemovesIt) {
+  TempDir dir;
+  WriteFile(dir / "big", PatternBytes(10 * BlockSize + 5));
+  WriteFile(dir / "small", "s");
+  PackWindow w({dir / "small", dir / "big"});  // packed big, then small
+  w.seam.Answer(dir / "cut.aiof");
+  w.seam.ctrl = [] { return true; };
+  w.Execute();
+  EXPECT_EQ(w.seam.messages,
+            QStringList{"Неполный архив удалён, чтобы его не приняли за целый: \"" +
+                        QString::fromStdString(dir / "cut.aiof") + "\""});
+  EXPECT_TRUE(w.seam.errors.isEmpty());
+  EXPECT_FALSE(Exists(dir / "cut.aiof"));
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+}
+
 TEST(PackCommand, AFileThatShrinksWhileCopiedIsReportedAsAnError) {
   TempDir dir;
   const std::string big = dir / "big";
@@ -313,6 +341,13 @@ TEST(PackCommand, AFileThatShrinksWhileCopiedIsReportedAsAnError) {
   w.Execute();
   ASSERT_EQ(w.seam.errors.size(), 1);
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(big)));
+  // The archive would read as one of a smaller file: it is gone, and the
+  // error says so.
+  EXPECT_TRUE(
+      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: \"" +
+                                QString::fromStdString(dir / "a.aiof") + "\""))
+      << w.seam.errors[0].toStdString();
+  EXPECT_FALSE(Exists(dir / "a.aiof"));
   EXPECT_FALSE(w.form.Label2->isVisible());
   EXPECT_FALSE(w.form.Label6->isVisible());
 }

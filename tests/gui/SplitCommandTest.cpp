@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "core/BlockCopy.h"
 #include "core/ui/Controls.h"
+#include "splitset/Messages.h"
 #include "splitset/ui/SplitDialog.h"
 #include "support/CtrlKey.h"
 #include "support/DialogDriver.h"
@@ -377,7 +378,9 @@ TEST_F(SplitCommandTest, ClosingTheWindowDuringTheCopyStopsItFirst) {
   ExpectFrameEnded(false);
 }
 
-TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
+// Part 2 cut short by the failure would join with part 1 into a short file
+// without a word: it goes, and the error says so.
+TEST_F(SplitCommandTest, AFailedWriteRemovesThePartInHandAndSaysSo) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no file-size limit that a test can lower to make a write fail";
 #else
@@ -393,8 +396,13 @@ TEST_F(SplitCommandTest, AFailedWriteIsReportedAndNotCalledDone) {
   }
 
   ASSERT_EQ(seam.errors.size(), 1);
-  EXPECT_TRUE(seam.errors[0].contains(QString::fromStdString(Part(dir / "p", 2))))
+  const QString part2 = QString::fromStdString(Part(dir / "p", 2));
+  EXPECT_TRUE(seam.errors[0].startsWith("Ошибка записи в файл \"" + part2 + "\": "))
       << seam.errors[0].toStdString();
+  EXPECT_TRUE(seam.errors[0].endsWith("\nНеполная часть удалена, чтобы её не приняли за целую: \"" +
+                                      part2 + "\""))
+      << seam.errors[0].toStdString();
+  EXPECT_FALSE(Exists(Part(dir / "p", 2)));
   EXPECT_EQ(ReadFile(Part(dir / "p", 1)).size(), 14u + 1000);
   EXPECT_TRUE(seam.messages.isEmpty());
   ExpectFrameEnded(false);
@@ -422,9 +430,12 @@ TEST_F(SplitCommandTest, DoneComesOnlyWithEveryPartAndItsNameOnTheDevice) {
   seam.OnDialog<TForm2>(EqualParts(3));
   Split(dir / "src", dir / "q");
   ASSERT_EQ(seam.errors.size(), 1);
-  EXPECT_EQ(seam.errors[0],
-            QString::fromStdString(std::string(kolvex::FlushFailedText) + " \"" +
-                                   Part(dir / "q", 2) + "\": " + std::strerror(EIO)));
+  EXPECT_EQ(seam.errors[0], QString::fromStdString(
+                                std::string(kolvex::FlushFailedText) + " \"" + Part(dir / "q", 2) +
+                                "\": " + std::strerror(EIO) + "\n" + kolvex::UnfinishedPartText +
+                                ": \"" + Part(dir / "q", 2) + "\""));
+  // The part the device did not take is not left to pass for a whole one.
+  EXPECT_FALSE(Exists(Part(dir / "q", 2)));
   EXPECT_FALSE(Exists(Part(dir / "q", 3)));
   ExpectFrameEnded(false);
 #endif
