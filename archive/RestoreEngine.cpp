@@ -1,6 +1,7 @@
 #include "archive/RestoreEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "archive/TargetFolder.h"
@@ -73,6 +74,41 @@ constexpr std::size_t kPieceSize = 1 << 17;
 // The least a file or a folder takes on a disk, as the restore reckons what
 // it has left unflushed.
 constexpr std::int64_t kPage = 4096;
+
+// Flushes a restore's many small files together, a group at a time. Each
+// flush of the file system waits for the disk to commit, a cost a fast disk
+// would pay often were the groups small, while a slow stick must not be left
+// much, or a stop waits long for it. So a group grows while its flushes come
+// back quickly and shrinks when they take long: what one flush waits for stays
+// near a fraction of a second of the device's writing.
+class SmallFileGroups {
+ public:
+  explicit SmallFileGroups(const FolderOnDevice& device) : device_(device) {}
+
+  // Counts `bytes` written; flushes when the group is full.
+  void Wrote(std::int64_t bytes) {
+    unflushed_ += bytes;
+    if (unflushed_ < group_) return;
+    const auto start = std::chrono::steady_clock::now();
+    device_.FlushAll();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took < kQuick) {
+      group_ = std::min(group_ * 2, kLargest);
+    } else if (took > kSlow) {
+      group_ = std::max(group_ / 2, WriteBehindWindow);
+    }
+    unflushed_ = 0;
+  }
+
+ private:
+  static constexpr auto kQuick = std::chrono::milliseconds(125);
+  static constexpr auto kSlow = std::chrono::milliseconds(500);
+  static constexpr std::int64_t kLargest = std::int64_t{256} << 20;
+
+  const FolderOnDevice& device_;
+  std::int64_t group_ = WriteBehindWindow;
+  std::int64_t unflushed_ = 0;
+};
 
 }  // namespace
 
@@ -222,9 +258,8 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   ArchiveReader reader(archivePath);
   TargetFolder target(targetFolder);
   const FolderOnDevice device(targetFolder);
-  // What was written since the last flush, each file and folder counted as
-  // the pages it takes at least.
-  std::int64_t unflushed = 0;
+  // Each file and folder is counted as the pages it takes at least.
+  SmallFileGroups groups(device);
   bool stopped = false;
   std::string name;
   while (!stopped && reader.Next()) {
@@ -233,26 +268,17 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
     std::replace(name.begin(), name.end(), '\\', '/');
     if (record.header.IsFolder()) {
       target.MakeFolder(name);
-      unflushed += kPage;
+      groups.Wrote(kPage);
     } else {
       File file = target.CreateFile(name);
       stopped = reader.CopyData(file, gauge, buffer);
       const std::int64_t size = record.header.DataSize;
-      if (device.FlushesFilesOneByOne() || size >= WriteBehindWindow) {
-        // A large file has been written behind and is flushed by itself,
-        // which names it should the device fail.
-        file.Flush();
-      } else {
-        file.StartWriteOut();
-        unflushed += (size + kPage - 1) / kPage * kPage + kPage;
-      }
+      // A large file has been written behind and is flushed by itself, which
+      // names it should the device fail; a small one goes with its group.
+      const bool byItself = device.FlushesFilesOneByOne() || size >= WriteBehindWindow;
+      if (byItself) file.Flush();
       file.Close();
-    }
-    // Many small files are flushed together, a window's worth at a time, so
-    // that a tree of them costs a few flushes and still keeps pace with the device.
-    if (unflushed >= WriteBehindWindow) {
-      device.FlushAll();
-      unflushed = 0;
+      if (!byItself) groups.Wrote((size + kPage - 1) / kPage * kPage + kPage);
     }
   }
   // Also after a stop or at damage: what was restored is on the device.

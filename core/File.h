@@ -114,9 +114,6 @@ class File {
   // copy between files); WriteAll counts its own. Every WriteBehindWindow bytes
   // the window's write-out is started and the window before it waited for.
   void Wrote(std::int64_t n);
-  // Starts the write-out of everything written, without waiting for it: a
-  // small file that is flushed later with many others.
-  void StartWriteOut();
   // Waits until everything written has reached the device; what the device
   // reports then (a pulled stick, a disk found full late) is an error.
   void Flush();

@@ -226,12 +226,6 @@ void File::WriteBehind() {
   out.windowAt = out.written;
 }
 
-void File::StartWriteOut() {
-  const int error =
-      SyncRange(static_cast<int>(handle_), 0, writeOut_.written, SYNC_FILE_RANGE_WRITE);
-  if (error != 0 && !NoSyncFileRange(error)) Fail(FlushFailedText, error);
-}
-
 void File::Flush() {
   // fdatasync also writes the size and whatever else reading the data back
   // needs; a file system that cannot flush a file (EINVAL) has nothing to wait for.

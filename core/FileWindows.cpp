@@ -241,8 +241,6 @@ void File::WriteBehind() {
   writeOut_.windowAt = writeOut_.written;
 }
 
-void File::StartWriteOut() {}
-
 void File::Flush() {
   if (!::FlushFileBuffers(AsHandle(handle_))) Fail(FlushFailedText, LastError());
 }
