@@ -441,6 +441,9 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
     EXPECT_EQ(run.err, "Недостаточно памяти\n");
     EXPECT_TRUE(TreeOf(out.Path()).empty());
   }
+  // A small archive is read into a buffer of its own size.
+  WriteFile(dir / "small.aiof", FileRecord("a", "1"));
+  EXPECT_EQ(RunCli({"list", dir / "small.aiof"}, {}, shortOfMemory).exitCode, 0);
 
   // Without a thread to open the files ahead, the pack opens them itself.
   std::string tree = dir / "tree";
