@@ -8,31 +8,22 @@
 #include <pthread.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
-#include <new>
+#include <optional>
+
+#include "support/AllocationFault.h"
 
 namespace {
 
 bool threadsRefused = false;
-std::size_t failFrom = 0;  // 0: every allocation is made
 
 __attribute__((constructor)) void ArmFromEnvironment() {
   threadsRefused = std::getenv(kRefuseThreadsVariable) != nullptr;
   if (const char* bytes = std::getenv(kFailAllocationsVariable)) {
-    failFrom = std::strtoull(bytes, nullptr, 10);
+    // Held until the program ends.
+    static std::optional<AllocationFault> held;
+    held.emplace(std::strtoull(bytes, nullptr, 10));
   }
-}
-
-// The definition the program would have called without this library.
-template <typename Function>
-Function Next(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-void* Allocated(std::size_t n, const char* name) {
-  if (failFrom != 0 && n >= failFrom) throw std::bad_alloc();
-  return Next<void* (*)(std::size_t)>(name)(n);
 }
 
 }  // namespace
@@ -41,14 +32,6 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
                               void* (*start)(void*), void* argument) {
   if (threadsRefused) return EAGAIN;
   using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-  static const Create create = Next<Create>("pthread_create");
+  static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
   return create(thread, attributes, start, argument);
-}
-
-void* operator new(std::size_t n) {
-  return Allocated(n, "_Znwm");
-}
-
-void* operator new[](std::size_t n) {
-  return Allocated(n, "_Znam");
 }

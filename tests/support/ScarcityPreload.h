@@ -6,6 +6,5 @@
 // Set: every thread the program starts is refused (EAGAIN), as at a low limit
 // on memory or on processes.
 inline constexpr const char* kRefuseThreadsVariable = "KOLVEX_TEST_REFUSE_THREADS";
-// A number of bytes: every allocation by new of at least that many fails with
-// std::bad_alloc, as when memory runs short; smaller ones are made.
+// A number of bytes: an AllocationFault of that many for the program's life.
 inline constexpr const char* kFailAllocationsVariable = "KOLVEX_TEST_FAIL_ALLOCATIONS_FROM";
