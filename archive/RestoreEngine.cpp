@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "archive/TargetFolder.h"
 #include "core/Cp1251.h"
@@ -95,7 +96,7 @@ ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
       size_(archive_.Size()),
       pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))),
       fileNames_(hash) {
-  // Not filled: only what was read is ever looked at.
+  // Not filled: only bytes read into it are ever looked at.
   piece_.reset(new char[pieceRoom_]);
   nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
 }
@@ -120,6 +121,7 @@ const char* ArchiveReader::Bytes(std::int64_t offset, std::size_t n) {
   const std::int64_t left = std::max<std::int64_t>(size_ - offset, 0);
   const std::size_t wanted =
       std::max(n, static_cast<std::size_t>(std::min<std::int64_t>(left, kPieceSize)));
+  // Longer than the buffer only if a stretch longer than a piece is asked for.
   if (wanted > pieceRoom_) {
     std::unique_ptr<char[]> larger(new char[wanted]);
     std::memcpy(larger.get(), piece_.get(), kept);

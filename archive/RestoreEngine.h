@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/NameHashSet.h"
@@ -94,7 +93,8 @@ class ArchiveReader {
   std::string nameBytes_;
   std::optional<ArchiveDamage> damage_;
   // The piece of the archive in hand, from `pieceAt_` on, in a buffer of
-  // `pieceRoom_` bytes that no more than the archive's size is asked of.
+  // `pieceRoom_` bytes: a piece's size, or the whole archive when that is
+  // smaller, so that a small restore does not pay for a large buffer.
   std::unique_ptr<char[]> piece_;
   std::size_t pieceRoom_ = 0;
   std::int64_t pieceAt_ = 0;
