@@ -1,19 +1,32 @@
 #include "archive/FileOpener.h"
 
+#include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "archive/FolderChain.h"
 #include "core/Cp1251.h"
+#include "core/Descriptors.h"
 #include "core/Text.h"
 
 namespace kolvex {
 
 namespace {
 
-// Files waiting for the writer: enough that neither side waits on the other
-// at every file, few enough to stay far from the limit on open descriptors.
-constexpr std::size_t kWaiting = 64;
+// Files waiting for the writer, at most: enough that neither side waits on
+// the other at every file.
+constexpr std::int64_t kWaiting = 64;
+
+// Descriptors kept free besides the waiting files: the archive and its
+// folder, the folders the opener holds on the way down to a file, and a few
+// the system may open meanwhile.
+constexpr std::int64_t kKeptFree = 16;
+
+// Too few places to gain from a thread: the writer would wait at every file.
+constexpr std::int64_t kFewest = 4;
+
+}  // namespace
 
 // The folder whose files are being opened: its path, and its descriptor once a
 // file in it is opened, so that each file is found from its folder rather than
@@ -47,12 +60,22 @@ class OpenedFolder {
   const Folder* folder_ = nullptr;  // held by the chain
 };
 
-}  // namespace
-
 FileOpener::FileOpener(const EntryList& list)
-    : list_(list), ring_(kWaiting), thread_([this] { Run(); }) {}
+    : list_(list), folder_(std::make_unique<OpenedFolder>()) {
+  const std::int64_t places = std::min(kWaiting, DescriptorsLeft() - kKeptFree);
+  if (places < kFewest) return;
+  ring_.resize(static_cast<std::size_t>(places));
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // The system has no thread to spare (too little memory or too many
+    // threads): the pack goes on, a little slower.
+    ring_.clear();
+  }
+}
 
 FileOpener::~FileOpener() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
@@ -61,7 +84,16 @@ FileOpener::~FileOpener() {
   thread_.join();
 }
 
+File& FileOpener::OpenHere() {
+  // The last file is closed first, so that only one is ever open.
+  here_.reset();
+  while (list_.entries[entry_].kind != EntryKind::File) ++entry_;
+  here_ = folder_->OpenFile(list_, list_.entries[entry_++]);
+  return *here_;
+}
+
 File& FileOpener::Next() {
+  if (!thread_.joinable()) return OpenHere();
   std::size_t taken = 0;
   bool wake = false;
   {
@@ -116,7 +148,7 @@ bool FileOpener::Put(Opened opened, bool last) {
 }
 
 void FileOpener::Run() {
-  OpenedFolder folder;
+  OpenedFolder& folder = *folder_;
   for (const PackEntry& entry : list_.entries) {
     if (entry.kind != EntryKind::File) continue;
     Opened opened;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -18,7 +19,11 @@ namespace kolvex {
 // file costs about as much as copying it, and the two then overlap. The writer
 // takes them strictly in order; a file that could not be opened is reported
 // when its turn comes, so the archive up to it is the one a run without the
-// failure writes. Only descriptors wait here, never data.
+// failure writes. Only descriptors wait here, never data: as many as the
+// process may still open, and none when it may open few or the system cannot
+// start the thread; the writer then opens each file itself.
+class OpenedFolder;
+
 class FileOpener {
  public:
   explicit FileOpener(const EntryList& list);
@@ -39,6 +44,8 @@ class FileOpener {
     std::exception_ptr failure;
   };
 
+  // The next file, opened in the writer's thread when there is no opener's.
+  File& OpenHere();
   void Run();
   // False when the writer has gone and nothing more is wanted. `last`: no
   // file follows.
@@ -63,6 +70,12 @@ class FileOpener {
   // to be free.
   std::size_t next_ = 0;
   std::size_t room_ = 0;
+  // Whichever thread opens the files finds them from here.
+  std::unique_ptr<OpenedFolder> folder_;
+  // The writer's own, without an opener's thread: the next entry to look at
+  // and the file in its hands.
+  std::size_t entry_ = 0;
+  std::optional<File> here_;
   std::thread thread_;  // last: it starts once everything above exists
 };
 

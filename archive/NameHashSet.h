@@ -2,29 +2,44 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kolvex {
 
-// A set of 64-bit hashes of names, eight to sixteen bytes a name whatever its
-// length: a restore of a million files remembers every file's name this way.
-// Equal hashes only say that a name may have come before; whoever holds the
-// names themselves decides.
+using NameHash = std::uint64_t (*)(std::string_view name);
+
+// A 64-bit hash of a name under a key drawn afresh at every run: an archive
+// cannot be made with names that share one hash, so that a set of them is
+// looked up in a step or two whatever names it holds.
+std::uint64_t HashOfName(std::string_view name);
+
+// A set of names, which tells a name seen before. The names are kept here, one
+// after the other, so that hashes that happen to be equal are told apart from
+// memory: a restore never reads an archive twice for it.
 class NameHashSet {
  public:
-  // False when `hash` is in the set already.
-  bool Add(std::uint64_t hash);
+  // `hash` stands in for HashOfName only where a test needs hashes that are equal.
+  explicit NameHashSet(NameHash hash = HashOfName) : hash_(hash) {}
+
+  // False when `name` is in the set already.
+  bool Add(std::string_view name);
 
  private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint64_t start = 0;  // in names_
+    std::uint32_t length = 0;
+    bool used = false;
+  };
+
   void Grow();
 
-  // Open addressing; 0 marks a free slot, so the hash 0 is kept as 1.
-  std::vector<std::uint64_t> slots_;
+  NameHash hash_;
+  std::vector<Slot> slots_;  // open addressing
   std::size_t count_ = 0;
+  std::string names_;
 };
-
-using NameHash = std::uint64_t (*)(std::string_view name);
-std::uint64_t HashOfName(std::string_view name);
 
 }  // namespace kolvex

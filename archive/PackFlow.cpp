@@ -1,5 +1,6 @@
 #include "archive/PackFlow.h"
 
+#include <new>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
@@ -64,6 +65,8 @@ Outcome RunPack(PackQuestions& questions, const PackOptions& options) {
     return Flow(questions, options);
   } catch (const FileError& error) {
     return {Outcome::Failed, error.what()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Failed, OutOfMemoryText};
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "archive/TargetFolder.h"
 #include "core/Cp1251.h"
@@ -129,8 +130,10 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
 ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
     : archive_(File::OpenRead(archivePath)),
       size_(archive_.Size()),
-      piece_(kPieceSize),
-      hash_(hash) {
+      pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))),
+      fileNames_(hash) {
+  // Not filled: only bytes read into it are ever looked at.
+  piece_.reset(new char[pieceRoom_]);
   nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
 }
 
@@ -142,21 +145,28 @@ bool ArchiveReader::Damaged(ArchiveDamage::Kind kind, std::int64_t value) {
 const char* ArchiveReader::Bytes(std::int64_t offset, std::size_t n) {
   const std::int64_t pieceEnd = pieceAt_ + static_cast<std::int64_t>(pieceLength_);
   if (offset >= pieceAt_ && offset + static_cast<std::int64_t>(n) <= pieceEnd) {
-    return piece_.data() + (offset - pieceAt_);
+    return piece_.get() + (offset - pieceAt_);
   }
   // What the piece holds from `offset` on is kept, and the rest read behind it.
   std::size_t kept = 0;
   if (offset >= pieceAt_ && offset < pieceEnd) {
     kept = static_cast<std::size_t>(pieceEnd - offset);
-    std::memmove(piece_.data(), piece_.data() + (offset - pieceAt_), kept);
+    std::memmove(piece_.get(), piece_.get() + (offset - pieceAt_), kept);
   }
   pieceAt_ = offset;
   const std::int64_t left = std::max<std::int64_t>(size_ - offset, 0);
   const std::size_t wanted =
       std::max(n, static_cast<std::size_t>(std::min<std::int64_t>(left, kPieceSize)));
-  pieceLength_ = kept + archive_.ReadSomeAt(piece_.data() + kept, wanted - kept,
+  // Longer than the buffer only if a stretch longer than a piece is asked for.
+  if (wanted > pieceRoom_) {
+    std::unique_ptr<char[]> larger(new char[wanted]);
+    std::memcpy(larger.get(), piece_.get(), kept);
+    piece_ = std::move(larger);
+    pieceRoom_ = wanted;
+  }
+  pieceLength_ = kept + archive_.ReadSomeAt(piece_.get() + kept, wanted - kept,
                                             offset + static_cast<std::int64_t>(kept));
-  return pieceLength_ >= n ? piece_.data() : nullptr;
+  return pieceLength_ >= n ? piece_.get() : nullptr;
 }
 
 bool ArchiveReader::Next() {
@@ -197,7 +207,7 @@ bool ArchiveReader::Next() {
       SameFileKey(key, key_);
       key = key_;
     }
-    if (!fileNames_.Add(hash_(key)) && FileNamedBefore(key)) {
+    if (!fileNames_.Add(key)) {
       Damaged(ArchiveDamage::RepeatedName, 0);
       damage_->name = DecodeName(nameBytes_);
       return false;
@@ -208,27 +218,6 @@ bool ArchiveReader::Next() {
   AppendFromCp1251(record_.name, nameBytes_);
   next_ += length;
   return true;
-}
-
-bool ArchiveReader::FileNamedBefore(std::string_view name) {
-  const std::string key(name);
-  std::string earlier;
-  for (std::int64_t at = 0; at < record_.offset;) {
-    RecordHeaderBytes bytes{};
-    const char* head = Bytes(at, bytes.size());
-    if (head == nullptr) return false;
-    std::memcpy(bytes.data(), head, bytes.size());
-    const RecordHeader header = DecodeRecordHeader(bytes);
-    const auto nameLength = static_cast<std::size_t>(header.NameLength());
-    if (!header.IsFolder()) {
-      const char* name = Bytes(at + RecordHeaderSize, nameLength);
-      if (name == nullptr) return false;
-      SameFileKey(std::string_view(name, nameLength), earlier);
-      if (earlier == key) return true;
-    }
-    at += RecordLength(header);
-  }
-  return false;
 }
 
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {

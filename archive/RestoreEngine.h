@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/NameHashSet.h"
@@ -85,8 +85,6 @@ class ArchiveReader {
   // when the archive ends sooner (it shrank since its length was taken). Valid
   // until the next call.
   const char* Bytes(std::int64_t offset, std::size_t n);
-  // Whether a file record before the one in hand has the name key `key`.
-  bool FileNamedBefore(std::string_view key);
 
   File archive_;
   std::int64_t size_ = 0;
@@ -94,13 +92,15 @@ class ArchiveReader {
   ArchiveRecord record_;
   std::string nameBytes_;
   std::optional<ArchiveDamage> damage_;
-  // The piece of the archive in hand, from `pieceAt_` on.
-  std::vector<char> piece_;
+  // The piece of the archive in hand, from `pieceAt_` on, in a buffer of
+  // `pieceRoom_` bytes: a piece's size, or the whole archive when that is
+  // smaller, so that a small restore does not pay for a large buffer.
+  std::unique_ptr<char[]> piece_;
+  std::size_t pieceRoom_ = 0;
   std::int64_t pieceAt_ = 0;
   std::size_t pieceLength_ = 0;
   // The file records' names so far, with "/" and "\" alike, no doubled or
-  // trailing ones, as hashes.
-  NameHash hash_;
+  // trailing ones.
   NameHashSet fileNames_;
   std::string key_;  // a name's key when it differs from the name
 };

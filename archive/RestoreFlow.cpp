@@ -1,5 +1,7 @@
 #include "archive/RestoreFlow.h"
 
+#include <new>
+
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreRoom.h"
 #include "core/File.h"
@@ -22,9 +24,10 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   if (!FileExists(*archive)) return missing(*archive);
   if (FolderExists(*folder)) return {Outcome::Refused, FolderExistsText};
   if (auto refusal = CheckRestoreFits(*archive, *folder)) return {Outcome::Refused, *refusal};
+  // Before the folder: memory too short for it leaves nothing behind.
+  CopyBuffer buffer;
   MakeFolder(*folder);
 
-  CopyBuffer buffer;
   const RestoreOutcome restored =
       RestoreArchive(*archive, *folder, questions.Copying(*archive), buffer);
   switch (restored.status) {
@@ -45,6 +48,8 @@ Outcome RunRestore(RestoreQuestions& questions, const RestoreOptions& options) {
     return Flow(questions, options);
   } catch (const FileError& error) {
     return {Outcome::Failed, error.what()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Failed, OutOfMemoryText};
   }
 }
 

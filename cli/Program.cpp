@@ -1,6 +1,7 @@
 #include "cli/Program.h"
 
 #include <exception>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cli/ShownText.h"
 #include "cli/Version.h"
 #include "core/File.h"
+#include "core/Outcome.h"
 #include "core/ProcessSetup.h"
 
 namespace {
@@ -142,6 +144,10 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
   } catch (const kolvex::FileError& error) {
     // The text says itself what failed ("Ошибка записи в файл …").
     kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
+    return kolvex::cli::kRefused;
+  } catch (const std::bad_alloc&) {
+    // Of the commands that run no flow, list and info.
+    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::OutOfMemoryText);
     return kolvex::cli::kRefused;
   }
 }

@@ -21,6 +21,9 @@ struct Outcome {
   std::string text;
 };
 
+// A command that the system had too little memory for fails with this text.
+inline constexpr const char* OutOfMemoryText = "Недостаточно памяти";
+
 // The command line's refusal of a file it was given that is not there.
 inline std::string NoSuchFileText(const std::string& path) {
   return "Нет такого файла: " + path;

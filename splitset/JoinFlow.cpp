@@ -1,6 +1,7 @@
 #include "splitset/JoinFlow.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/File.h"
 #include "core/Folder.h"
@@ -164,6 +165,8 @@ Outcome RunJoin(JoinQuestions& questions, JoinState& state, const JoinOptions& o
     return Join(questions, state, options).Run();
   } catch (const FileError& error) {
     return {Outcome::Failed, error.what()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Failed, OutOfMemoryText};
   }
 }
 

@@ -1,5 +1,6 @@
 #include "splitset/SplitFlow.h"
 
+#include <new>
 #include <variant>
 
 #include "core/File.h"
@@ -42,6 +43,8 @@ Outcome RunSplit(SplitQuestions& questions, const SplitOptions& options) {
     return Flow(questions, options);
   } catch (const FileError& error) {
     return {Outcome::Failed, error.what()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Failed, OutOfMemoryText};
   }
 }
 

@@ -414,6 +414,72 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
 #endif
 }
 
+TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
+#ifdef _WIN32
+  GTEST_SKIP() << "threads and memory are refused through a preloaded library";
+#else
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  // Every command needs a buffer larger than this; nothing else it makes before is as large.
+  Surroundings shortOfMemory;
+  shortOfMemory.failAllocationsFrom = 100000;
+  // Below `out`: the command's output.
+  const std::vector<std::string> commands[] = {
+      {"split", source, "@p", "--parts", "2"},
+      {"join", Part("set", 1), "@joined"},
+      {"pack", "@b.aiof", source},
+      {"restore", dir / "a.aiof", "@back"},
+      {"list", dir / "a.aiof"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    TempDir out;
+    std::vector<std::string> args;
+    for (const std::string& a : command) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
+    CliRun run = RunCli(args, {}, shortOfMemory);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Недостаточно памяти\n");
+    EXPECT_TRUE(TreeOf(out.Path()).empty());
+  }
+  // A small archive is read into a buffer of its own size.
+  WriteFile(dir / "small.aiof", FileRecord("a", "1"));
+  EXPECT_EQ(RunCli({"list", dir / "small.aiof"}, {}, shortOfMemory).exitCode, 0);
+
+  // Without a thread to open the files ahead, the pack opens them itself.
+  std::string tree = dir / "tree";
+  kolvex::MakeFolder(tree);
+  for (int i = 0; i < 100; ++i) WriteFile(tree + "/f" + std::to_string(i), std::to_string(i));
+  Surroundings noThreads;
+  noThreads.refuseThreads = true;
+  ASSERT_EQ(RunCli({"pack", dir / "b.aiof", tree, source}, {}, noThreads).exitCode, 0);
+  ASSERT_EQ(RunCli({"pack", dir / "c.aiof", tree, source}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "b.aiof"), ReadFile(dir / "c.aiof"));
+#endif
+}
+
+TEST_F(Cli, APackOfManyFilesKeepsWithinTheLimitOnOpenFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs RLIMIT_NOFILE";
+#else
+  std::string tree = dir / "tree";
+  kolvex::MakeFolder(tree);
+  kolvex::MakeFolder(tree + "/sub");
+  for (int i = 0; i < 200; ++i) {
+    WriteFile(tree + (i % 2 == 0 ? "/f" : "/sub/f") + std::to_string(i), std::to_string(i));
+  }
+  ASSERT_EQ(RunCli({"pack", dir / "free.aiof", tree}).exitCode, 0);
+  for (int limit : {32, 20}) {
+    SCOPED_TRACE(limit);
+    const std::string archive = dir / ("limited" + std::to_string(limit) + ".aiof");
+    Surroundings fewFiles;
+    fewFiles.openFilesLimit = limit;
+    CliRun run = RunCli({"pack", archive, tree}, {}, fewFiles);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(archive), ReadFile(dir / "free.aiof"));
+  }
+#endif
+}
+
 TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {
   // What a case runs on a set split into 3, and what the refusal must say.
   struct Run {

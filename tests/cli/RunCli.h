@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ struct Surroundings {
   // sync_file_range) with this error, as a pulled or failing stick makes it;
   // 0 leaves them alone.
   int failFlushes = 0;
+  // A limit on open files, as `ulimit -n` sets it; 0 for none.
+  int openFilesLimit = 0;
+  // The system refuses to start any thread, as at a low `ulimit -v`.
+  bool refuseThreads = false;
+  // Every allocation of at least this many bytes fails, as when memory runs
+  // short; 0 for none.
+  std::size_t failAllocationsFrom = 0;
 };
 
 // The arguments are UTF-8, as the program's own words.

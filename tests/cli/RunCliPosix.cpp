@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "support/ScarcityPreload.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -65,6 +66,11 @@ void PrepareChild(const Surroundings& surroundings) {
     rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (surroundings.openFilesLimit > 0) {
+    const auto files = static_cast<rlim_t>(surroundings.openFilesLimit);
+    rlimit limit{files, files};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
   std::vector<std::pair<int, int>> refused;
   if (surroundings.refuseKernelCopy != 0) {
     refused.emplace_back(__NR_copy_file_range, surroundings.refuseKernelCopy);
@@ -77,6 +83,12 @@ void PrepareChild(const Surroundings& surroundings) {
   if (!refused.empty()) Refuse(refused);
   if (surroundings.volume) {
     ::setenv(kVolumeFaultVariable, VolumeFaultValue(*surroundings.volume).c_str(), 1);
+  }
+  if (surroundings.refuseThreads) ::setenv(kRefuseThreadsVariable, "1", 1);
+  if (surroundings.failAllocationsFrom > 0) {
+    ::setenv(kFailAllocationsVariable, std::to_string(surroundings.failAllocationsFrom).c_str(), 1);
+  }
+  if (surroundings.volume || surroundings.refuseThreads || surroundings.failAllocationsFrom > 0) {
     ::setenv("LD_PRELOAD", KOLVEX_TEST_PRELOAD, 1);
     // AddressSanitizer wants its library loaded first; the fake's comes before it.
     const char* asan = ::getenv("ASAN_OPTIONS");

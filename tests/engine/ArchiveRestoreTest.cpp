@@ -13,6 +13,9 @@
 #include "archive/RestoreEngine.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
+#ifndef _WIN32
+#include "support/KernelCopyFault.h"
+#endif
 #include "support/TempDir.h"
 
 using kolvex::ArchiveDamage;
@@ -283,6 +286,29 @@ TEST(ArchiveRestore, NamesOfEqualHashesAreToldApartByTheNamesThemselves) {
     }
   }
 }
+
+#ifndef _WIN32
+TEST(ArchiveRestore, NamesOfEqualHashesAreToldApartWithoutReadingTheArchiveAgain) {
+  TempDir dir;
+  const kolvex::NameHash same = [](std::string_view) -> std::uint64_t { return 7; };
+  // Many of the reader's pieces (128 KiB) of files of a kilobyte.
+  std::string archive;
+  const std::string data(1000, 'x');
+  constexpr int kFiles = 2000;
+  for (int i = 0; i < kFiles; ++i) archive += FileRecord("f" + std::to_string(i), data);
+  WriteFile(dir / "in.aiof", archive);
+  kolvex::ArchiveReader reader(dir / "in.aiof", same);
+  const std::int64_t before = PreadCalls();
+  int records = 0;
+  while (reader.Next()) ++records;
+  EXPECT_EQ(records, kFiles);
+  EXPECT_FALSE(reader.Damage());
+  // Each byte is read about once: a record cut by a piece's end comes again
+  // at the start of the next.
+  const auto pieces = static_cast<std::int64_t>(archive.size() / (128 * 1024));
+  EXPECT_LE(PreadCalls() - before, 2 * pieces + 2);
+}
+#endif
 
 TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
+#include "support/AllocationFault.h"
 #include "support/VolumeFault.h"
 #endif
 
@@ -104,6 +105,18 @@ TEST(RestoreCommand, FilesThatWouldNotFitAreRefusedWithTheRoomNeededAndNothingIs
   EXPECT_EQ(w.seam.messages,
             QStringList{"Не хватает места в папке «" + QString::fromStdString(w.dir / "y") +
                         "»: нужно 24,0 КиБ (24 576 байт), свободно 20,0 КиБ (20 480 байт)"});
+  EXPECT_TRUE(TreeOf(w.dir / "y").empty());
+  EXPECT_FALSE(w.form.Label2->isVisible());
+}
+
+TEST(RestoreCommand, TooLittleMemoryIsAnErrorAndNothingIsMade) {
+  RestoreWindow w;
+  {
+    // Less than the copy's buffer takes.
+    AllocationFault shortOfMemory(100000);
+    w.Restore(kPhotos);
+  }
+  EXPECT_EQ(w.seam.errors, QStringList{"Недостаточно памяти"});
   EXPECT_TRUE(TreeOf(w.dir / "y").empty());
   EXPECT_FALSE(w.form.Label2->isVisible());
 }

@@ -17,6 +17,7 @@ struct Fault {
 };
 
 Fault fault;
+std::int64_t preads = 0;
 
 }  // namespace
 
@@ -40,6 +41,7 @@ ssize_t __wrap_copy_file_range(int in, off64_t* inOffset, int out, off64_t* outO
 }
 
 ssize_t __wrap_pread(int fd, void* data, size_t n, off_t offset) {
+  ++preads;
   if (fault.active && fd == fault.unreadableFd) {
     errno = EIO;
     return -1;
@@ -63,4 +65,8 @@ void KernelCopyFault::MakeUnreadable(int fd) {
 
 int KernelCopyFault::Refusals() const {
   return fault.refusals;
+}
+
+std::int64_t PreadCalls() {
+  return preads;
 }

@@ -18,3 +18,6 @@ class KernelCopyFault {
   // Calls that got the error.
   int Refusals() const;
 };
+
+// The engine's reads at a position so far, in this whole run.
+std::int64_t PreadCalls();
