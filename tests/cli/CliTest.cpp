@@ -387,13 +387,15 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
   ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
   struct Case {
     std::vector<std::string> args;  // below `out`: the command's output
-    std::string named;              // the file the message names, below `out`
+    std::string kind;               // of what the message names
+    std::string named;              // below `out`
   };
   const Case cases[] = {
-      {{"split", source, "@p", "--parts", "2"}, "p1.ptz1"},
-      {{"join", Part("set", 1), "@joined"}, "joined"},
-      {{"pack", "@b.aiof", source}, "b.aiof"},
-      {{"restore", dir / "a.aiof", "@back"}, "back/film.avi"},
+      {{"split", source, "@p", "--parts", "2"}, "файл", "p1.ptz1"},
+      {{"join", Part("set", 1), "@joined"}, "файл", "joined"},
+      {{"pack", "@b.aiof", source}, "файл", "b.aiof"},
+      // Its small files are flushed together, with the file system.
+      {{"restore", dir / "a.aiof", "@back"}, "папку", "back"},
   };
   for (const Case& c : cases) {
     for (int error : {EIO, ENOSPC}) {
@@ -406,8 +408,8 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
       CliRun run = RunCli(args, {}, failing);
       EXPECT_EQ(run.exitCode, 1);
       // First the failure; what was done about the file it left may follow.
-      const std::string says = "Не удалось записать на устройство файл \"" + (out / c.named) +
-                               "\": " + std::strerror(error) + "\n";
+      const std::string says = "Не удалось записать на устройство " + c.kind + " \"" +
+                               (out / c.named) + "\": " + std::strerror(error) + "\n";
       EXPECT_EQ(run.err.substr(0, says.size()), says);
     }
   }
