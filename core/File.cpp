@@ -50,7 +50,7 @@ void File::FailResized(std::int64_t size) const {
 
 void File::Wrote(std::int64_t n) {
   writeOut_.written += n;
-  if (writeOut_.written - writeOut_.windowAt >= WriteBehindWindow) WriteBehind();
+  if (writeOut_.written - writeOut_.windowAt >= writeOut_.window) WriteBehind();
 }
 
 void File::ReadExact(void* data, std::size_t n) {

@@ -29,8 +29,11 @@ inline constexpr const char* NotRegularFileReason = "не обычный фай�
 // How much of one file's written data may wait in memory before its write-out
 // is started; the program waits for the window before, so at most two windows
 // are ever on their way. That keeps the progress with the device, not with
-// memory, and a stop on a slow stick takes moments: 16 MiB at 25 MiB/s.
+// memory, and a stop on a slow stick takes moments: 16 MiB at 25 MiB/s. On a
+// disk that keeps up the window grows, up to the largest, so that the disk
+// gets work in large pieces.
 inline constexpr std::int64_t WriteBehindWindow = std::int64_t{8} << 20;
+inline constexpr std::int64_t LargestWriteBehindWindow = std::int64_t{128} << 20;
 
 class FileError : public std::runtime_error {
  public:
@@ -154,6 +157,7 @@ class File {
     std::int64_t written = 0;
     std::int64_t windowAt = 0;
     std::int64_t previousAt = 0;
+    std::int64_t window = WriteBehindWindow;
     // Learnt at the first full window: whether the file system writes back on
     // its own (the window's write-out can be started and waited for), or must
     // be asked to flush the file itself every window (FUSE).

@@ -4,7 +4,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "core/File.h"
@@ -184,6 +186,11 @@ bool KernelWritesBack(int fd) {
   return ::fstatfs(fd, &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC;
 }
 
+// A wait for the window before that is over this soon leaves the device idle
+// too often; one this long means a stop would wait long too.
+constexpr auto kDeviceKeepsUp = std::chrono::milliseconds(50);
+constexpr auto kDeviceLagsBehind = std::chrono::milliseconds(250);
+
 // The answers of a kernel or a sandbox without the call.
 bool NoSyncFileRange(int error) {
   return error == ENOSYS || error == EPERM;
@@ -211,9 +218,18 @@ void File::WriteBehind() {
     // before more is written.
     int error = SyncRange(fd, out.windowAt, out.written, SYNC_FILE_RANGE_WRITE);
     if (error == 0 && out.previousAt < out.windowAt) {
+      const auto start = std::chrono::steady_clock::now();
       error = SyncRange(
           fd, out.previousAt, out.windowAt,
           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      // How long the wait took tells how far the device is behind: one that
+      // keeps up gets larger windows, a slow stick keeps small ones.
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (waited < kDeviceKeepsUp) {
+        out.window = std::min(out.window * 2, LargestWriteBehindWindow);
+      } else if (waited > kDeviceLagsBehind) {
+        out.window = std::max(out.window / 2, WriteBehindWindow);
+      }
     }
     if (NoSyncFileRange(error)) {
       out.kind = WriteOut::FlushEach;

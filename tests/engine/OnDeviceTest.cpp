@@ -185,7 +185,8 @@ TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
 }
 
 TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
-  const std::int64_t size = 4 * WriteBehindWindow + 5 * BlockSize + 1;
+  // Enough for three windows also when they grow on a disk that keeps up.
+  const std::int64_t size = 6 * WriteBehindWindow + 5 * BlockSize + 1;
   for (bool kernelCopy : {true, false}) {
     SCOPED_TRACE(kernelCopy ? "the kernel's copy" : "through the buffer");
     TempDir dir;
@@ -208,7 +209,7 @@ TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
     for (const FlushWatch::Call* started : {&first, &second, &third}) {
       EXPECT_FALSE(started->waits);
       EXPECT_GE(started->to - started->from, w);
-      EXPECT_LT(started->to - started->from, w + 64 * BlockSize);
+      EXPECT_LT(started->to - started->from, kolvex::LargestWriteBehindWindow + 64 * BlockSize);
     }
     EXPECT_TRUE(calls[2].waits);
     EXPECT_EQ(std::pair(calls[2].from, calls[2].to), std::pair(first.from, first.to));
