@@ -35,7 +35,21 @@ class Cli : public ::testing::Test {
   void SetUp() override { WriteFile(source, bytes); }
 
   std::string Part(const std::string& base, int k) { return kolvex::PartFileName(dir / base, k); }
+
+  // A set of the source split into 3 ("set") and an archive of it ("a.aiof"),
+  // for the commands that read them.
+  void SplitAndPackSource() {
+    ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  }
 };
+
+// A command's words with each "@name" made a path below `out`.
+std::vector<std::string> Below(const TempDir& out, const std::vector<std::string>& words) {
+  std::vector<std::string> args;
+  for (const std::string& a : words) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
+  return args;
+}
 
 TEST_F(Cli, SplitWritesTheSamePartsAsTheWindowsEngine) {
   struct Case {
@@ -383,8 +397,7 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs a seccomp filter to fail the flushes";
 #else
-  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
-  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  SplitAndPackSource();
   struct Case {
     std::vector<std::string> args;  // below `out`: the command's output
     std::string kind;               // of what the message names
@@ -401,11 +414,9 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
     for (int error : {EIO, ENOSPC}) {
       SCOPED_TRACE(c.args[0] + " " + std::strerror(error));
       TempDir out;
-      std::vector<std::string> args;
-      for (const std::string& a : c.args) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
       Surroundings failing;
       failing.failFlushes = error;
-      CliRun run = RunCli(args, {}, failing);
+      CliRun run = RunCli(Below(out, c.args), {}, failing);
       EXPECT_EQ(run.exitCode, 1);
       // First the failure; what was done about the file it left may follow.
       const std::string says = "Не удалось записать на устройство " + c.kind + " \"" +
@@ -420,8 +431,7 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
 #ifdef _WIN32
   GTEST_SKIP() << "threads and memory are refused through a preloaded library";
 #else
-  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3"}).exitCode, 0);
-  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source}).exitCode, 0);
+  SplitAndPackSource();
   // Every command needs a buffer larger than this; nothing else it makes before is as large.
   Surroundings shortOfMemory;
   shortOfMemory.failAllocationsFrom = 100000;
@@ -436,9 +446,7 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command[0]);
     TempDir out;
-    std::vector<std::string> args;
-    for (const std::string& a : command) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
-    CliRun run = RunCli(args, {}, shortOfMemory);
+    CliRun run = RunCli(Below(out, command), {}, shortOfMemory);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "Недостаточно памяти\n");
     EXPECT_TRUE(TreeOf(out.Path()).empty());
