@@ -47,6 +47,8 @@ class RecordWriter {
     gathered_ += n;
   }
 
+  // What was gathered is given up before it is written: after a write that
+  // failed part way, writing it again would repeat the bytes that went out.
   void Flush() { archive_.WriteAll(buffer_.Data(), std::exchange(gathered_, 0)); }
 
  private:
