@@ -44,12 +44,15 @@ class Cli : public ::testing::Test {
   }
 };
 
-// A command's words with each "@name" made a path below `out`.
+#ifndef _WIN32
+// A command's words with each "@name" made a path below `out`; only the tests that
+// change the command's surroundings (POSIX only) use it.
 std::vector<std::string> Below(const TempDir& out, const std::vector<std::string>& words) {
   std::vector<std::string> args;
   for (const std::string& a : words) args.push_back(a[0] == '@' ? out / a.substr(1) : a);
   return args;
 }
+#endif
 
 TEST_F(Cli, SplitWritesTheSamePartsAsTheWindowsEngine) {
   struct Case {
