@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "archive/TargetFolder.h"
-#include "core/Cp1251.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 
@@ -48,24 +47,6 @@ std::string DamageText(const ArchiveDamage& damage) {
       return "файл «" + PrintableName(damage.name) + "» уже был в архиве раньше";
   }
   return {};
-}
-
-// A name as the file system reads it: "/" and "\" alike, doubled and trailing ones dropped.
-void SameFileKey(std::string_view name, std::string& key) {
-  key.clear();
-  for (char c : name) {
-    const bool separator = c == '\\' || c == '/';
-    if (separator && (key.empty() || key.back() == '\\')) continue;
-    key += separator ? '\\' : c;
-  }
-  if (!key.empty() && key.back() == '\\') key.pop_back();
-}
-
-// Whether SameFileKey would give the name back unchanged, as it does for
-// every name a pack writes.
-bool IsOwnKey(std::string_view name) {
-  return name.find('/') == std::string_view::npos && name.find("\\\\") == std::string_view::npos &&
-         name.front() != '\\' && name.back() != '\\';
 }
 
 // Large enough for the longest head with a block of data behind it, and for
@@ -127,22 +108,15 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
          " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
 }
 
-ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
+ArchiveReader::Pieces::Pieces(const std::string& archivePath)
     : archive_(File::OpenRead(archivePath)),
       size_(archive_.Size()),
-      pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))),
-      fileNames_(hash) {
+      pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))) {
   // Not filled: only bytes read into it are ever looked at.
   piece_.reset(new char[pieceRoom_]);
-  nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
 }
 
-bool ArchiveReader::Damaged(ArchiveDamage::Kind kind, std::int64_t value) {
-  damage_ = ArchiveDamage{kind, record_.number, record_.offset, value, {}, {}};
-  return false;
-}
-
-const char* ArchiveReader::Bytes(std::int64_t offset, std::size_t n) {
+const char* ArchiveReader::Pieces::At(std::int64_t offset, std::size_t n) {
   const std::int64_t pieceEnd = pieceAt_ + static_cast<std::int64_t>(pieceLength_);
   if (offset >= pieceAt_ && offset + static_cast<std::int64_t>(n) <= pieceEnd) {
     return piece_.get() + (offset - pieceAt_);
@@ -169,68 +143,20 @@ const char* ArchiveReader::Bytes(std::int64_t offset, std::size_t n) {
   return pieceLength_ >= n ? piece_.get() : nullptr;
 }
 
-bool ArchiveReader::Next() {
-  if (damage_ || Remaining() <= 0) return false;
-  record_.number += 1;
-  record_.offset = next_;
-  const std::int64_t left = Remaining();
-  if (left < RecordHeaderSize) return Damaged(ArchiveDamage::ShortHeader, left);
-  RecordHeaderBytes bytes{};
-  // A read that comes short of what the length promised: the archive shrank meanwhile.
-  const char* head = Bytes(next_, bytes.size());
-  if (head == nullptr) return Damaged(ArchiveDamage::PastEnd, 0);
-  std::memcpy(bytes.data(), head, bytes.size());
-  const RecordHeader header = DecodeRecordHeader(bytes);
-  if (header.NameLength() > static_cast<std::uint64_t>(MaxNameLength)) {
-    return Damaged(ArchiveDamage::NameTooLong, static_cast<std::int64_t>(header.NameLength()));
-  }
-  const auto nameLength = static_cast<std::int64_t>(header.NameLength());
-  std::int64_t length = RecordHeaderSize + nameLength;
-  if (length > left) return Damaged(ArchiveDamage::PastEnd, 0);
-  if (!header.IsFolder()) {
-    if (header.DataSize < 0) return Damaged(ArchiveDamage::NegativeSize, header.DataSize);
-    if (header.DataSize > left - length) return Damaged(ArchiveDamage::PastEnd, 0);
-    length += header.DataSize;
-  }
-  const char* name = Bytes(next_ + RecordHeaderSize, static_cast<std::size_t>(nameLength));
-  if (name == nullptr) return Damaged(ArchiveDamage::PastEnd, 0);
-  nameBytes_.assign(name, static_cast<std::size_t>(nameLength));
-  if (std::optional<NameFault> fault = CheckRecordName(nameBytes_)) {
-    Damaged(ArchiveDamage::RefusedName, 0);
-    damage_->name = DecodeName(nameBytes_);
-    damage_->fault = *fault;
-    return false;
-  }
-  if (!header.IsFolder()) {
-    std::string_view key = nameBytes_;
-    if (!IsOwnKey(key)) {
-      SameFileKey(key, key_);
-      key = key_;
-    }
-    if (!fileNames_.Add(key)) {
-      Damaged(ArchiveDamage::RepeatedName, 0);
-      damage_->name = DecodeName(nameBytes_);
-      return false;
-    }
-  }
-  record_.header = header;
-  record_.name.clear();
-  AppendFromCp1251(record_.name, nameBytes_);
-  next_ += length;
-  return true;
-}
+ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
+    : pieces_(archivePath), records_(pieces_, hash) {}
 
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
-  const std::int64_t size = record_.header.DataSize;
-  const std::int64_t dataAt = next_ - size;
+  const std::int64_t size = Record().header.DataSize;
+  const std::int64_t dataAt = records_.DataAt();
   std::int64_t done = 0;
   gauge.SetTotal(size);
   if (size <= BlockSize) {
     // What BlockCopy does with at most one block, from the piece in hand: no
     // look at the gauge, which stays at 0.
-    const char* data = Bytes(dataAt, static_cast<std::size_t>(size));
+    const char* data = pieces_.At(dataAt, static_cast<std::size_t>(size));
     if (data == nullptr) {
-      throw FileError("Файл \"" + archive_.Path() +
+      throw FileError("Файл \"" + pieces_.Archive().Path() +
                       "\" короче, чем ожидалось: он изменился во время работы");
     }
     target.WriteAll(data, static_cast<std::size_t>(size));
@@ -238,8 +164,8 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
     gauge.SetDone(0);
     return false;
   }
-  archive_.Seek(dataAt);
-  return BlockCopy(archive_, target, size, done, buffer, gauge);
+  pieces_.Archive().Seek(dataAt);
+  return BlockCopy(pieces_.Archive(), target, size, done, buffer, gauge);
 }
 
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "archive/ArchiveFormat.h"
 #include "archive/NameHashSet.h"
+#include "archive/RecordReader.h"
 #include "core/BlockCopy.h"
 #include "core/File.h"
 
@@ -23,32 +23,6 @@ struct RestoreTarget {
 };
 RestoreTarget RestoreTargetFor(const std::string& savePath);
 
-// One record as the reader found it.
-struct ArchiveRecord {
-  std::int64_t number = 0;  // from 1
-  std::int64_t offset = 0;  // where its header starts
-  RecordHeader header;
-  std::string name;  // decoded to UTF-8, "\" between the parts
-};
-
-// Why the reader stopped before the archive's end.
-struct ArchiveDamage {
-  enum Kind {
-    ShortHeader,   // fewer than 16 bytes left for the next header
-    NameTooLong,   // more than MaxNameLength
-    PastEnd,       // the name or the data reach past the archive's end
-    NegativeSize,  // a file record's DataSize below 0
-    RefusedName,   // a name that could reach outside the target folder
-    RepeatedName,  // a file record naming a file an earlier record gave
-  };
-  Kind kind = ShortHeader;
-  std::int64_t number = 0;  // the damaged record, from 1
-  std::int64_t offset = 0;  // where it starts
-  std::int64_t value = 0;   // bytes left, the name length or the size, by kind
-  std::string name;         // RefusedName, RepeatedName: the name as read
-  NameFault fault = NameFault::Empty;
-};
-
 // The refusal when the new folder's name is taken.
 inline constexpr const char* FolderExistsText = "Папка с этим именем уже существует";
 
@@ -58,51 +32,49 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
 inline constexpr const char* RestoreStoppedText =
     "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
-// Walks an archive's records front to back, checking each header and name
-// before it is handed out. The archive is read in large pieces; data the
-// caller does not copy is skipped. A file record whose name an earlier file
-// record had is damage: restored, it would replace that file.
+// Reads an archive file's records as RecordReader does, and copies their data;
+// data the caller does not copy is skipped.
 class ArchiveReader {
  public:
   // `hash` stands in for the hash of the names only where a test needs hashes
   // that are equal.
   explicit ArchiveReader(const std::string& archivePath, NameHash hash = HashOfName);
+  ArchiveReader(const ArchiveReader&) = delete;
+  ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  // Reads the next record's header and name. False at the archive's exact end,
-  // and at a damaged record, which Damage() then describes.
-  bool Next();
-  const ArchiveRecord& Record() const { return record_; }
-  const std::optional<ArchiveDamage>& Damage() const { return damage_; }
+  bool Next() { return records_.Next(); }
+  const ArchiveRecord& Record() const { return records_.Record(); }
+  const std::optional<ArchiveDamage>& Damage() const { return records_.Damage(); }
   // Copies the data of the file record in hand into `target`, with the gauge
   // scaled for this record alone; true when the user stopped the copy.
   bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
-  // Bytes that the records read so far do not take up.
-  std::int64_t Remaining() const { return size_ - next_; }
+  std::int64_t Remaining() const { return records_.Remaining(); }
 
  private:
-  bool Damaged(ArchiveDamage::Kind kind, std::int64_t value);
-  // The n archive bytes at `offset`, from the piece in hand or a new one; null
-  // when the archive ends sooner (it shrank since its length was taken). Valid
-  // until the next call.
-  const char* Bytes(std::int64_t offset, std::size_t n);
+  // The archive's file, read in large pieces: each piece a buffer's worth, or
+  // the whole archive when that is smaller, so that a small restore does not
+  // pay for a large buffer.
+  class Pieces final : public ArchiveBytes {
+   public:
+    explicit Pieces(const std::string& archivePath);
 
-  File archive_;
-  std::int64_t size_ = 0;
-  std::int64_t next_ = 0;  // where the next record starts
-  ArchiveRecord record_;
-  std::string nameBytes_;
-  std::optional<ArchiveDamage> damage_;
-  // The piece of the archive in hand, from `pieceAt_` on, in a buffer of
-  // `pieceRoom_` bytes: a piece's size, or the whole archive when that is
-  // smaller, so that a small restore does not pay for a large buffer.
-  std::unique_ptr<char[]> piece_;
-  std::size_t pieceRoom_ = 0;
-  std::int64_t pieceAt_ = 0;
-  std::size_t pieceLength_ = 0;
-  // The file records' names so far, with "/" and "\" alike, no doubled or
-  // trailing ones.
-  NameHashSet fileNames_;
-  std::string key_;  // a name's key when it differs from the name
+    std::int64_t Size() const override { return size_; }
+    // From the piece in hand or a new one.
+    const char* At(std::int64_t offset, std::size_t n) override;
+    File& Archive() { return archive_; }
+
+   private:
+    File archive_;
+    std::int64_t size_ = 0;
+    // The piece in hand, from `pieceAt_` on, in a buffer of `pieceRoom_` bytes.
+    std::unique_ptr<char[]> piece_;
+    std::size_t pieceRoom_ = 0;
+    std::int64_t pieceAt_ = 0;
+    std::size_t pieceLength_ = 0;
+  };
+
+  Pieces pieces_;
+  RecordReader records_;
 };
 
 struct RestoreOutcome {
