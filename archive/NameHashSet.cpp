@@ -112,7 +112,9 @@ bool NameHashSet::Add(std::string_view name) {
 }
 
 void NameHashSet::Grow() {
-  std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
+  // Small at first: the names of a short list take little room, and a long
+  // one's are moved a few times at most, a step or two per name in all.
+  std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& kept : old) {
