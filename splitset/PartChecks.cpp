@@ -101,11 +101,12 @@ SizesVerdict JudgeSizes(std::span<const PartLook> parts) {
   return largeEnough ? SizesVerdict::Fit : SizesVerdict::Unfit;
 }
 
-JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first) {
+JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first,
+                   const PartLooker& look) {
   JudgedSet set;
   std::vector<PartLook>& looks = set.parts;
   for (const std::string& path : paths) {
-    looks.push_back(LookAtPart(path));
+    looks.push_back(look(path));
     int place = static_cast<int>(looks.size());
     std::span<const PartLook> earlier(looks.data(), looks.size() - 1);
     if (auto fault = JudgePart(looks.back(), place, first, earlier)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,8 +78,11 @@ struct JudgedSet {
   std::vector<PartLook> parts;
   std::optional<SetProblem> problem;
 };
+// How JudgeSet looks at each part: LookAtPart, or a look at parts kept elsewhere.
+using PartLooker = std::function<PartLook(const std::string& path)>;
 // Looks at parts 1 to N in order and gives the first problem: a part at fault,
 // then sizes that do not fit. Throws FileError when a part cannot be read.
-JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first);
+JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first,
+                   const PartLooker& look = LookAtPart);
 
 }  // namespace kolvex
