@@ -5,7 +5,8 @@
 // record, as the rules have it: folders before what they hold, nothing made
 // twice, no file written over one this restore made, nothing outside the
 // target folder. The real restore must leave exactly that, and stop where
-// the model stops.
+// the model stops. The reader of the archive's file must read as the reader
+// of the same bytes held in memory, which the archive target fuzzes.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "archive/RestoreEngine.h"
+#include "fuzz/ArchiveInMemory.h"
 #include "fuzz/Sandbox.h"
 
 namespace {
@@ -33,10 +35,31 @@ struct Listing {
   std::optional<std::int64_t> damagedAt;
 };
 
+bool Same(const kolvex::ArchiveRecord& a, const kolvex::ArchiveRecord& b) {
+  return a.number == b.number && a.offset == b.offset && a.header.DataSize == b.header.DataSize &&
+         a.header.NameAndKind == b.header.NameAndKind && a.name == b.name;
+}
+
+bool Same(const std::optional<kolvex::ArchiveDamage>& a,
+          const std::optional<kolvex::ArchiveDamage>& b) {
+  return a.has_value() == b.has_value() &&
+         (!a || (a->kind == b->kind && a->number == b->number && a->offset == b->offset &&
+                 a->value == b->value && a->name == b->name && a->fault == b->fault));
+}
+
 Listing ReadOnlyPass(const std::string& archive, std::string_view bytes) {
   Listing listing;
   kolvex::ArchiveReader reader(archive);
-  while (reader.Next()) {
+  // The same bytes from memory, as the in-memory target reads them, must read alike.
+  kolvex::fuzz::ArchiveInMemory inMemory(bytes);
+  kolvex::RecordReader fromMemory(inMemory);
+  for (;;) {
+    const bool next = reader.Next();
+    if (fromMemory.Next() != next || (next && !Same(reader.Record(), fromMemory.Record()))) {
+      Broken("the archive's file and its bytes in memory read otherwise",
+             "at record " + std::to_string(reader.Record().number));
+    }
+    if (!next) break;
     const kolvex::ArchiveRecord& record = reader.Record();
     Listed listed{record.number, record.header.IsFolder(), kolvex::LocalPathOf(record.name), {}};
     if (!listed.folder) {
@@ -53,6 +76,9 @@ Listing ReadOnlyPass(const std::string& archive, std::string_view bytes) {
       Broken("the reader numbers its records out of turn");
     }
     listing.records.push_back(std::move(listed));
+  }
+  if (!Same(reader.Damage(), fromMemory.Damage()) || reader.Remaining() != fromMemory.Remaining()) {
+    Broken("the archive's file and its bytes in memory end otherwise");
   }
   if (reader.Damage()) {
     listing.damagedAt = reader.Damage()->number;

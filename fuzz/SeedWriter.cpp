@@ -1,7 +1,8 @@
 // Writes the fuzz targets' first inputs with the program's own writers:
 // archives packed from a tree with nested and empty folders, Cyrillic names
 // and empty files; part sets of 2 to 7 parts split from sources of every tag
-// row; names; command lines. Usage: kolvex-fuzz-seeds FOLDER
+// row, as files and as what the join sees of them; names; command lines.
+// Usage: kolvex-fuzz-seeds FOLDER
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "archive/PackEngine.h"
+#include "fuzz/PartLooksInput.h"
 #include "fuzz/PartSetInput.h"
 #include "fuzz/Sandbox.h"
 #include "splitset/SplitEngine.h"
@@ -70,7 +72,23 @@ struct SplitCase {
   const char* base;
 };
 
-void WritePartSets(const std::string& scratch, const std::string& seeds) {
+// What the join sees of the parts: headers, data sizes, each its own file.
+void WritePartLooks(const kolvex::fuzz::PartSetInput& set, const std::string& stem) {
+  kolvex::fuzz::PartLooksInput looks;
+  looks.chosen = set.chosen;
+  looks.chosenName = set.parts[set.chosen].name;
+  for (const kolvex::fuzz::PartSetInput::Part& part : set.parts) {
+    looks.parts.push_back({part.bytes.substr(0, kolvex::PartHeaderSize),
+                           static_cast<std::int64_t>(part.bytes.size()) - kolvex::PartHeaderSize,
+                           static_cast<std::uint8_t>(looks.parts.size())});
+  }
+  WriteWholeFile(stem + "-manual", kolvex::fuzz::EncodePartLooksInput(looks));
+  looks.automatic = true;
+  WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartLooksInput(looks));
+}
+
+void WritePartSets(const std::string& scratch, const std::string& seeds,
+                   const std::string& looksSeeds) {
   const std::vector<SplitCase> cases = {
       {"фото.jpg", 100, 2, 40, "фото"},  {"report.txt", 1000, 3, 0, "report"},
       {"take", 5000, 4, 0, "take2"},     {"data.tar.gz", 1001, 5, 0, "архив"},
@@ -101,9 +119,10 @@ void WritePartSets(const std::string& scratch, const std::string& seeds) {
       const std::string name = kolvex::PartFileName(c.base, k);
       input.parts.push_back({name, kolvex::fuzz::ReadWholeFile(folder + "/" + name)});
     }
-    const std::string stem =
-        seeds + "/" + std::to_string(c.parts) + "-parts-" + std::to_string(c.size);
+    const std::string named = std::to_string(c.parts) + "-parts-" + std::to_string(c.size);
+    const std::string stem = seeds + "/" + named;
     input.chosen = static_cast<std::uint8_t>(c.parts / 2);
+    WritePartLooks(input, looksSeeds + "/" + named);
     WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartSetInput(input));
     input.relative = true;
     WriteWholeFile(stem + "-auto-beside", kolvex::fuzz::EncodePartSetInput(input));
@@ -169,13 +188,18 @@ int main(int argc, char** argv) {
   const std::string scratch = seeds + "/.scratch";
   try {
     fs::remove_all(scratch);
-    for (const char* target : {"restore", "join", "names", "arguments"}) {
+    for (const char* target : {"restore", "join", "names", "arguments", "parts"}) {
       fs::remove_all(seeds + "/" + target);
       fs::create_directories(seeds + "/" + target);
     }
     fs::create_directories(scratch);
     WriteArchives(scratch, seeds + "/restore");
-    WritePartSets(scratch, seeds + "/join");
+    // The reader alone takes the restore's archives.
+    for (const char* target : {"archive", "archive_weakhash"}) {
+      fs::remove_all(seeds + "/" + target);
+      fs::copy(seeds + "/restore", seeds + "/" + target);
+    }
+    WritePartSets(scratch, seeds + "/join", seeds + "/parts");
     WriteNames(seeds + "/names");
     WriteCommandLines(seeds + "/arguments");
     fs::remove_all(scratch);
