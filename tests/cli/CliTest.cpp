@@ -236,6 +236,21 @@ TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
   EXPECT_FALSE(Exists(dir / "back/film.avi"));
 }
 
+TEST_F(Cli, AFolderLinkedBesideItselfComesBackUnderBothNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+  kolvex::MakeFolder(dir / "T");
+  kolvex::MakeFolder(dir / "T/A");
+  WriteFile(dir / "T/A/f.txt", "f");
+  std::filesystem::create_symlink("A", dir / "T/B");
+  ASSERT_EQ(RunCli({"pack", dir / "t.aiof", dir / "T"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"restore", dir / "t.aiof", dir / "back"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "back/T/A/f.txt"), "f");
+  EXPECT_EQ(ReadFile(dir / "back/T/B/f.txt"), "f");
+#endif
+}
+
 TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs POSIX permissions, dropped capabilities and RLIMIT_FSIZE";
