@@ -26,6 +26,8 @@ std::string FaultText(NameFault fault) {
       return "в имени есть часть «.» или «..»";
     case NameFault::NulByte:
       return "в имени есть нулевой байт";
+    case NameFault::Colon:
+      return "в имени есть двоеточие, недопустимое в именах файлов Windows";
   }
   return {};
 }

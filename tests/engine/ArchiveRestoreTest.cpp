@@ -179,6 +179,28 @@ TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
   EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
 }
 
+TEST(ArchiveRestore, AColonInANameIsRefusedWhereItWouldNameAStream) {
+  TempDir dir;
+  const RestoreOutcome outcome =
+      Restore(dir, FolderRecord("d") + FileRecord("d\\a", "a") + FileRecord("d\\a:b", "b") +
+                       FileRecord("d\\c", "c"));
+#ifdef _WIN32
+  // Written, "a:b" would be the stream b of the file a, which no listing shows.
+  ASSERT_EQ(outcome.status, RestoreOutcome::Damaged);
+  EXPECT_EQ(outcome.damage->kind, ArchiveDamage::RefusedName);
+  EXPECT_EQ(outcome.damage->fault, kolvex::NameFault::Colon);
+  EXPECT_EQ(outcome.damage->number, 3);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+  const std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
+  EXPECT_NE(message.find("недопустимое имя «d\\a:b»: в имени есть двоеточие"), std::string::npos)
+      << message;
+#else
+  // Elsewhere it is a name's own character, kept as archives move between systems.
+  EXPECT_EQ(outcome.status, RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}, {"d/a:b", "b"}, {"d/c", "c"}}));
+#endif
+}
+
 TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links need a privilege on Windows";

@@ -149,12 +149,16 @@ TEST(RestoreCommand, ADamagedArchiveIsReportedAtItsRecordAndEarlierRecordsStay) 
     std::string tail;
     std::string shows;  // what the message says is wrong
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"three stray bytes", "abc", "осталось 3 байт"},
       {"a parent folder", FileRecord("..\\evil", "x"), "«..\\evil»"},
       {"a drive", FileRecord("C:\\evil", "x"), "буквы диска"},
       {"a file restored before", FileRecord("photos\\a.jpg", "x"), "«photos\\a.jpg» уже был"},
   };
+#ifdef _WIN32
+  // The stream "evil" of the file a.jpg.
+  cases.push_back({"a colon", FileRecord("photos\\a.jpg:evil", "x"), "есть двоеточие"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RestoreWindow w;
