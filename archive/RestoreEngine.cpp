@@ -124,6 +124,17 @@ RestoreTarget RestoreTargetFor(const std::string& savePath) {
   return target;
 }
 
+std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
+                                const ArchiveRecord& record) {
+  std::string path = PrintableName(record.name);
+  std::replace(path.begin(), path.end(), '\\', PathSeparator);
+  return "В архиве «" + archivePath +
+         "» есть два имени, которые эта файловая система считает одним (например, отличающиеся " +
+         "только заглавными и строчными буквами): запись " + std::to_string(record.number) +
+         " (с байта " + std::to_string(record.offset) + "), «" + JoinPath(targetFolder, path) +
+         "», совпала для неё с записью, восстановленной раньше.";
+}
+
 std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage) {
   return "Архив «" + archivePath + "» повреждён: запись " + std::to_string(damage.number) +
          " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
@@ -133,7 +144,8 @@ ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
     : archive_(File::OpenRead(archivePath)),
       size_(archive_.Size()),
       pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))),
-      fileNames_(hash) {
+      fileNames_(hash),
+      folderNames_(hash) {
   // Not filled: only bytes read into it are ever looked at.
   piece_.reset(new char[pieceRoom_]);
   nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
@@ -203,23 +215,29 @@ bool ArchiveReader::Next() {
     damage_->fault = *fault;
     return false;
   }
-  if (!header.IsFolder()) {
-    std::string_view key = nameBytes_;
-    if (!IsOwnKey(key)) {
-      SameFileKey(key, key_);
-      key = key_;
-    }
-    if (!fileNames_.Add(key)) {
-      Damaged(ArchiveDamage::RepeatedName, 0);
-      damage_->name = DecodeName(nameBytes_);
-      return false;
-    }
+  if (header.IsFolder()) {
+    folderAgain_ = !folderNames_.Add(Key());
+  } else if (!fileNames_.Add(Key())) {
+    Damaged(ArchiveDamage::RepeatedName, 0);
+    damage_->name = DecodeName(nameBytes_);
+    return false;
   }
   record_.header = header;
   record_.name.clear();
   AppendFromCp1251(record_.name, nameBytes_);
   next_ += length;
   return true;
+}
+
+std::string_view ArchiveReader::Key() {
+  if (IsOwnKey(nameBytes_)) return nameBytes_;
+  SameFileKey(nameBytes_, key_);
+  return key_;
+}
+
+bool ArchiveReader::NameMetBefore() {
+  if (record_.header.IsFolder()) return folderAgain_ || fileNames_.Contains(Key());
+  return folderNames_.Contains(Key());
 }
 
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
@@ -252,16 +270,33 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   // Each file and folder is counted as the pages it takes at least.
   SmallFileGroups groups(device);
   bool stopped = false;
+  bool folded = false;
+  // Makes the record's file or folder; false when its name is taken though no
+  // earlier record had it: a file system that folds letter case holds two of
+  // the archive's names as one. A name an earlier record had is the error it is.
+  const auto made = [&](const auto& make) {
+    try {
+      make();
+      return true;
+    } catch (const NameTakenError&) {
+      if (reader.NameMetBefore()) throw;
+      return false;
+    }
+  };
   std::string name;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
     name.assign(record.name);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (record.header.IsFolder()) {
-      target.MakeFolder(name);
+      folded = !made([&] { target.MakeFolder(name); });
+      if (folded) break;
       groups.Wrote(kPage);
     } else {
-      File file = target.CreateFile(name);
+      std::optional<File> created;
+      folded = !made([&] { created.emplace(target.CreateFile(name)); });
+      if (folded) break;
+      File& file = *created;
       stopped = reader.CopyData(file, gauge, buffer);
       const std::int64_t size = record.header.DataSize;
       // A large file has been written behind and is flushed by itself, which
@@ -272,10 +307,11 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
       if (!byItself) groups.Wrote((size + kPage - 1) / kPage * kPage + kPage);
     }
   }
-  // Also after a stop or at damage: what was restored is on the device.
+  // Also after a stop, at damage or at names folded: what was restored is on the device.
   device.FlushAll();
-  if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage()};
-  return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt};
+  if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage(), std::nullopt};
+  if (folded) return {RestoreOutcome::NamesFolded, std::nullopt, reader.Record()};
+  return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt, std::nullopt};
 }
 
 }  // namespace kolvex

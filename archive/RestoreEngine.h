@@ -61,7 +61,9 @@ inline constexpr const char* RestoreStoppedText =
 // Walks an archive's records front to back, checking each header and name
 // before it is handed out. The archive is read in large pieces; data the
 // caller does not copy is skipped. A file record whose name an earlier file
-// record had is damage: restored, it would replace that file.
+// record had is damage: restored, it would replace that file. Folder records
+// may repeat a name; each name is kept to tell whether a record's name was met
+// before.
 class ArchiveReader {
  public:
   // `hash` stands in for the hash of the names only where a test needs hashes
@@ -78,6 +80,9 @@ class ArchiveReader {
   bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
   // Bytes that the records read so far do not take up.
   std::int64_t Remaining() const { return size_ - next_; }
+  // Whether an earlier record, file or folder, had the name of the record in
+  // hand, "/" and "\" alike.
+  bool NameMetBefore();
 
  private:
   bool Damaged(ArchiveDamage::Kind kind, std::int64_t value);
@@ -99,23 +104,41 @@ class ArchiveReader {
   std::size_t pieceRoom_ = 0;
   std::int64_t pieceAt_ = 0;
   std::size_t pieceLength_ = 0;
-  // The file records' names so far, with "/" and "\" alike, no doubled or
-  // trailing ones.
+  // The name in hand as a key of the sets below: "/" and "\" alike, no
+  // doubled or trailing ones; in key_ when it differs from the name.
+  std::string_view Key();
+  // The file records' and the folder records' names so far, as keys.
   NameHashSet fileNames_;
-  std::string key_;  // a name's key when it differs from the name
+  NameHashSet folderNames_;
+  bool folderAgain_ = false;  // the folder record in hand repeats an earlier one
+  std::string key_;
 };
 
 struct RestoreOutcome {
-  enum Status { Done, Stopped, Damaged } status = Done;
+  enum Status {
+    Done,
+    Stopped,
+    Damaged,
+    // A record's name was taken in the file system, though no earlier record
+    // had it: the file system holds two of the archive's names as one.
+    NamesFolded,
+  } status = Done;
   std::optional<ArchiveDamage> damage;  // set when Damaged
+  std::optional<ArchiveRecord> folded;  // set when NamesFolded: the record not restored
 };
+
+// What NamesFolded means for the user, naming the archive and the path the
+// record would have had in `targetFolder`; to be followed by RestoreStoppedText.
+std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
+                                const ArchiveRecord& record);
 
 // Recreates the archive's folders and files, in archive order, below the
 // existing folder `targetFolder`; nothing is ever made outside it, and nothing
-// through a link, nor over anything that is there. Stops at a
-// damaged record, making nothing for it; what came before stays. A folder that
-// exists already or cannot be made, or a file that cannot be created, throws
-// FileError.
+// through a link, nor over anything that is there. Stops at a damaged record,
+// or at one whose name the file system holds as an earlier record's other name
+// (it folds letter case), making nothing for it; what came before stays. A
+// folder that exists already or cannot be made, or a file that cannot be
+// created, throws FileError.
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
                               Gauge& gauge, CopyBuffer& buffer);
 
