@@ -22,6 +22,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "core/Text.h"
 #include "core/WindowsText.h"
 #else
 #include "support/FileSizeLimit.h"
@@ -203,28 +204,45 @@ TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
 #ifdef _WIN32
 namespace {
 
-// Makes `link` in `folder` a link to the folder `target` beside it, as Wine
-// shows one: Wine makes no junction or link of its own, but lists the host's
-// link as a folder with a reparse point, as Windows lists a junction. The host's
-// ln is started as Wine starts a program; false where there is none.
-bool LinkFolderUnderWine(const std::string& folder, const std::string& target,
-                         const std::string& link) {
-  std::wstring command = kolvex::Utf16Of("ln -s " + target + " " + link);
+// Runs the host's program /bin/`command` (its name and words) in `folder`, as
+// Wine starts a program, and waits until `path` is taken or free, as `taken`
+// says: Wine's handle of a host program is no way to wait for it. False where
+// there is no such program (Windows itself) or it did not come to that.
+bool RunOnHost(const std::string& folder, const std::string& command, const std::string& path,
+               bool taken) {
+  const std::wstring program = kolvex::Utf16Of("Z:\\bin\\" + command.substr(0, command.find(' ')));
+  std::wstring line = kolvex::Utf16Of(command);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         kolvex::Utf16Of(folder).c_str(), &startup, &process)) {
     return false;
   }
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  // Wine's handle of a host program is no way to wait for it: the link is.
-  for (int tries = 0; tries < 1000 && !kolvex::PathTaken(folder + "\\" + link); ++tries) {
-    ::Sleep(10);
-  }
-  return kolvex::PathTaken(folder + "\\" + link);
+  for (int tries = 0; tries < 1000 && kolvex::PathTaken(path) != taken; ++tries) ::Sleep(10);
+  return kolvex::PathTaken(path) == taken;
 }
+
+// A link `link` in `folder` to the folder `target` beside it, as Wine shows
+// one: Wine makes no junction or link of its own, but lists the host's link
+// as a folder with a reparse point, as Windows lists a junction. Made by the
+// host's ln; removed by its rm before the folder is, since a removal of the
+// folder's tree through Windows' calls would take the link for a folder.
+struct WineFolderLink {
+  WineFolderLink(const std::string& folder, const std::string& target, const std::string& link)
+      : path(folder + "\\" + link),
+        made(RunOnHost(folder, "ln -s " + target + " " + link, path, true)) {}
+  ~WineFolderLink() {
+    if (made) RunOnHost(kolvex::FolderPartOf(path), "rm " + kolvex::FileNameOf(path), path, false);
+  }
+  WineFolderLink(const WineFolderLink&) = delete;
+  WineFolderLink& operator=(const WineFolderLink&) = delete;
+
+  const std::string path;
+  const bool made;
+};
 
 }  // namespace
 #endif
@@ -234,7 +252,8 @@ TEST(ArchivePack, ALinkToASiblingFolderPacksItsContentsUnderBothNames) {
   std::filesystem::create_directories(dir / "T/A");
   WriteFile(dir / "T/A/f.txt", "f");
 #ifdef _WIN32
-  if (!LinkFolderUnderWine(dir / "T", "A", "B")) GTEST_SKIP() << "no host's ln: not under Wine";
+  const WineFolderLink link(dir / "T", "A", "B");
+  if (!link.made) GTEST_SKIP() << "no host's ln: not under Wine";
 #else
   std::filesystem::create_symlink("A", dir / "T/B");
 #endif
