@@ -77,6 +77,9 @@ std::optional<NameFault> CheckRecordName(std::string_view name) {
   if (IsSeparator(name[0])) return NameFault::Absolute;
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') return NameFault::Drive;
   if (name.find('\0') != std::string_view::npos) return NameFault::NulByte;
+  if (NameBreaks.find(':') != std::string_view::npos && name.find(':') != std::string_view::npos) {
+    return NameFault::Colon;
+  }
   // A part "." or ".." begins with a dot at the start or after a separator;
   // only the dots are looked at, as every name of a tree passes here.
   for (std::size_t dot = name.find('.'); dot != std::string_view::npos;

@@ -70,9 +70,11 @@ enum class NameFault {
   Drive,         // begins with a letter and ":"
   DotComponent,  // a part is "." or ".."
   NulByte,
+  Colon,  // a ":" further in, where the system takes "a:b" for the stream b of the file a
 };
 // Works on the stored bytes and on the decoded name alike: every character it
-// looks at is ASCII, the same in both.
+// looks at is ASCII, the same in both. A ":" is refused only where the system
+// reads it so (Windows); elsewhere it is a name's own character.
 std::optional<NameFault> CheckRecordName(std::string_view name);
 
 }  // namespace kolvex

@@ -17,15 +17,20 @@ namespace kolvex {
 
 namespace {
 
-// The folders listed so far, by identity: a hash set, as a tree of tens of
-// thousands of folders makes a search tree's misses add up.
+// Folders by identity, in hash sets and maps: a tree of tens of thousands of
+// folders makes a search tree's misses add up.
 struct FolderIdHash {
   std::size_t operator()(const FileIdentity& id) const {
     return std::hash<std::uint64_t>()(id.inode) ^
            (std::hash<std::uint64_t>()(id.device) * 0x9E3779B97F4A7C15u);
   }
 };
-using FolderIds = std::unordered_set<FileIdentity, FolderIdHash>;
+
+// A folder entry with the identity of the folder it names.
+struct FolderAt {
+  std::uint64_t entry;
+  FileIdentity id;
+};
 
 // Builds the entry list; stops at the first path that cannot be packed as it is.
 class Lister {
@@ -55,32 +60,57 @@ class Lister {
   }
 
  private:
+  // A folder reached through a link is listed as often as it is met, so that
+  // each name it has gets its contents; only a folder met again on its own way
+  // down, a loop, gets its record alone. Each folder's way is kept as the
+  // identities from the item down to it, a set of them to look a folder up in.
   bool AddTree(const PathLook& probe) {
-    FolderIds listed{probe.id};
-    // Entries of the folders found and not yet listed.
-    std::vector<std::uint64_t> stack;
+    std::vector<FolderAt> way;
+    std::unordered_set<FileIdentity, FolderIdHash> onWay;
+    // The folders found and not yet listed.
+    std::vector<FolderAt> stack;
     stack.reserve(100);
-    std::uint64_t current = list_.entries.size() - 1;
+    FolderAt current{list_.entries.size() - 1, probe.id};
     FolderChain chain(FolderUse::List);
     for (;;) {
-      const std::string path = list_.Path(current);
-      const std::string name = list_.Name(current);
-      const Folder& folder = chain.Open(list_, current);
+      // The folders listed since the one holding this folder all lie below it,
+      // the last found being listed first: the way leads back up to it.
+      const std::uint64_t holder = list_.entries[current.entry].holder;
+      while (!way.empty() && way.back().entry != holder) {
+        onWay.erase(way.back().id);
+        way.pop_back();
+      }
+      way.push_back(current);
+      onWay.insert(current.id);
+      if (!Visit(current)) return false;
+      const std::string path = list_.Path(current.entry);
+      const std::string name = list_.Name(current.entry);
+      const Folder& folder = chain.Open(list_, current.entry);
       if (!folder.IsOpen()) return Refuse(UnreadableFolderText(path, folder.Error()));
       FolderListing listing = listFolder_(folder, path);
       if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
       for (const ListedName& found : listing.names) {
         PathLook seen = Look(folder, path, found);
         if (seen.kind == PathLook::Nothing || seen.kind == PathLook::Other) continue;
-        if (!AddInside(current, path, name, found.name, seen)) return false;
-        if (seen.kind == PathLook::Folder && listed.insert(seen.id).second) {
-          stack.push_back(list_.entries.size() - 1);
+        if (!AddInside(current.entry, path, name, found.name, seen)) return false;
+        if (seen.kind == PathLook::Folder && !onWay.contains(seen.id)) {
+          stack.push_back({list_.entries.size() - 1, seen.id});
         }
       }
       if (stack.empty()) return true;
       current = stack.back();
       stack.pop_back();
     }
+  }
+
+  // Counts a listing of the folder. Links can lead to one folder by ever more
+  // ways, each level of them doubling the ways to the next, and list it more
+  // often than any archive could hold: a folder listed more often than
+  // MaxFolderListings refuses the pack.
+  bool Visit(const FolderAt& folder) {
+    Visits& visits = visits_.try_emplace(folder.id, folder.entry, 0).first->second;
+    if (++visits.count <= MaxFolderListings) return true;
+    return Refuse(FolderTooOftenText(list_.Path(visits.entry), list_.Path(folder.entry)));
   }
 
   // What a listed name is; a regular file that the listing names as one is
@@ -147,6 +177,12 @@ class Lister {
   EntryList& list_;
   const FolderLister& listFolder_;
   const ListedSizes sizes_;
+  // How often each folder was listed in this pack, and the entry that listed it first.
+  struct Visits {
+    std::uint64_t entry;
+    std::uint32_t count;
+  };
+  std::unordered_map<FileIdentity, Visits, FolderIdHash> visits_;
   // Record name of each item listed so far, and the item's path.
   std::unordered_map<std::string, std::string> itemNames_;
   // Reused for every name, so that listing a name allocates nothing.

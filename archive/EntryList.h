@@ -74,16 +74,22 @@ struct EntryList {
 // them) or leaves files whose kind the folder listing tells unlooked at.
 enum class ListedSizes { Taken, Skipped };
 
+// How often one folder may be listed in a pack, reached by links through as
+// many ways.
+inline constexpr std::uint32_t MaxFolderListings = 16;
+
 // Lists the items, the last first, each folder followed by its whole tree: the
 // direct contents of a folder together, in listing order, and the folder found
 // most recently among those not yet listed next. Items that no longer exist are
 // left out, and so is anything inside a folder that is neither a regular file
-// nor a folder. Links are followed; a folder met again through a link (also one
-// leading back into its own tree) gets its record but is not listed again.
+// nor a folder. Links are followed: a folder that two names lead to is listed
+// under each, its contents packed twice; a link back to a folder on its own way
+// down from the item, a loop, gets its record but is not listed again.
 // Everything that would keep a name from coming back from the archive as it
 // went in is refused here, before anything is written: a name the archive
 // cannot carry exactly, two items of one name, a folder that cannot be listed,
-// an item that is neither a file nor a folder.
+// an item that is neither a file nor a folder, a folder listed more often than
+// MaxFolderListings.
 EntryList BuildEntryList(const std::vector<std::string>& items,
                          const FolderLister& lister = ListFolder,
                          ListedSizes sizes = ListedSizes::Taken);

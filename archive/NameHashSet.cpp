@@ -96,17 +96,25 @@ bool NameHashSet::Add(std::string_view name) {
   const std::uint64_t hash = hash_(name);
   // At most 70% full, so that a look ends soon at a free slot.
   if (10 * (count_ + 1) > 7 * slots_.size()) Grow();
+  Slot& at = slots_[SlotOf(name, hash)];
+  if (at.used) return false;
+  at = Slot{hash, names_.size(), static_cast<std::uint32_t>(name.size()), true};
+  names_.append(name);
+  ++count_;
+  return true;
+}
+
+bool NameHashSet::Contains(std::string_view name) const {
+  return !slots_.empty() && slots_[SlotOf(name, hash_(name))].used;
+}
+
+std::size_t NameHashSet::SlotOf(std::string_view name, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = Mixed(hash) & mask;; slot = (slot + 1) & mask) {
-    Slot& at = slots_[slot];
-    if (!at.used) {
-      at = Slot{hash, names_.size(), static_cast<std::uint32_t>(name.size()), true};
-      names_.append(name);
-      ++count_;
-      return true;
-    }
-    if (at.hash == hash && std::string_view(names_).substr(at.start, at.length) == name) {
-      return false;
+    const Slot& at = slots_[slot];
+    if (!at.used ||
+        (at.hash == hash && std::string_view(names_).substr(at.start, at.length) == name)) {
+      return slot;
     }
   }
 }

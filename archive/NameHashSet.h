@@ -25,6 +25,7 @@ class NameHashSet {
 
   // False when `name` is in the set already.
   bool Add(std::string_view name);
+  bool Contains(std::string_view name) const;
 
  private:
   struct Slot {
@@ -35,6 +36,8 @@ class NameHashSet {
   };
 
   void Grow();
+  // The slot that holds `name`, or the free one where it would go.
+  std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
 
   NameHash hash_;
   std::vector<Slot> slots_;  // open addressing

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "archive/EntryList.h"
 #include "core/File.h"
 
 namespace kolvex {
@@ -91,6 +92,13 @@ std::string UnreadableFolderText(const std::string& folder, int error) {
 
 std::string NotFileOrFolderText(const std::string& path) {
   return kRefused + Quoted(path) + " — не файл и не папка (канал, устройство или сокет).";
+}
+
+std::string FolderTooOftenText(const std::string& first, const std::string& last) {
+  return kRefused + std::string("к одной папке ведут ссылки по более чем ") +
+         std::to_string(MaxFolderListings) + " разным путям, среди них " + Quoted(first) + " и " +
+         Quoted(last) + ", и её содержимое попало бы в архив столько же раз. " +
+         "Уберите лишние ссылки.";
 }
 
 }  // namespace kolvex

@@ -25,5 +25,8 @@ std::string SameNameText(const std::string& first, const std::string& second,
                          const std::string& name);
 std::string UnreadableFolderText(const std::string& folder, int error);
 std::string NotFileOrFolderText(const std::string& path);
+// A folder that links reach by more ways than a pack lists one folder: `first`
+// the way it was listed first, `last` the way it was met last.
+std::string FolderTooOftenText(const std::string& first, const std::string& last);
 
 }  // namespace kolvex

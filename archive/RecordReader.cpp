@@ -29,7 +29,7 @@ bool IsOwnKey(std::string_view name) {
 }  // namespace
 
 RecordReader::RecordReader(ArchiveBytes& bytes, NameHash hash)
-    : bytes_(bytes), size_(bytes.Size()), fileNames_(hash) {
+    : bytes_(bytes), size_(bytes.Size()), fileNames_(hash), folderNames_(hash) {
   nameBytes_.reserve(static_cast<std::size_t>(MaxNameLength));
 }
 
@@ -70,23 +70,29 @@ bool RecordReader::Next() {
     damage_->fault = *fault;
     return false;
   }
-  if (!header.IsFolder()) {
-    std::string_view key = nameBytes_;
-    if (!IsOwnKey(key)) {
-      SameFileKey(key, key_);
-      key = key_;
-    }
-    if (!fileNames_.Add(key)) {
-      Damaged(ArchiveDamage::RepeatedName, 0);
-      damage_->name = DecodeName(nameBytes_);
-      return false;
-    }
+  if (header.IsFolder()) {
+    folderAgain_ = !folderNames_.Add(Key());
+  } else if (!fileNames_.Add(Key())) {
+    Damaged(ArchiveDamage::RepeatedName, 0);
+    damage_->name = DecodeName(nameBytes_);
+    return false;
   }
   record_.header = header;
   record_.name.clear();
   AppendFromCp1251(record_.name, nameBytes_);
   next_ += length;
   return true;
+}
+
+std::string_view RecordReader::Key() {
+  if (IsOwnKey(nameBytes_)) return nameBytes_;
+  SameFileKey(nameBytes_, key_);
+  return key_;
+}
+
+bool RecordReader::NameMetBefore() {
+  if (record_.header.IsFolder()) return folderAgain_ || fileNames_.Contains(Key());
+  return folderNames_.Contains(Key());
 }
 
 }  // namespace kolvex

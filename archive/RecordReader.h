@@ -51,7 +51,8 @@ class ArchiveBytes {
 // Walks an archive's records front to back, checking each header and name
 // before it is handed out, without looking at the data. A file record whose
 // name an earlier file record had is damage: restored, it would replace that
-// file.
+// file. Folder records may repeat a name; each name is kept to tell whether a
+// record's name was met before.
 class RecordReader {
  public:
   // `hash` stands in for the hash of the names only where a test needs hashes
@@ -67,6 +68,9 @@ class RecordReader {
   std::int64_t Remaining() const { return size_ - next_; }
   // Where the data of the file record in hand start.
   std::int64_t DataAt() const { return next_ - record_.header.DataSize; }
+  // Whether an earlier record, file or folder, had the name of the record in
+  // hand, "/" and "\" alike.
+  bool NameMetBefore();
 
  private:
   bool Damaged(ArchiveDamage::Kind kind, std::int64_t value);
@@ -77,10 +81,14 @@ class RecordReader {
   ArchiveRecord record_;
   std::string nameBytes_;
   std::optional<ArchiveDamage> damage_;
-  // The file records' names so far, with "/" and "\" alike, no doubled or
-  // trailing ones.
+  // The name in hand as a key of the sets below: "/" and "\" alike, no
+  // doubled or trailing ones; in key_ when it differs from the name.
+  std::string_view Key();
+  // The file records' and the folder records' names so far, as keys.
   NameHashSet fileNames_;
-  std::string key_;  // a name's key when it differs from the name
+  NameHashSet folderNames_;
+  bool folderAgain_ = false;  // the folder record in hand repeats an earlier one
+  std::string key_;
 };
 
 }  // namespace kolvex

@@ -25,6 +25,8 @@ std::string FaultText(NameFault fault) {
       return "в имени есть часть «.» или «..»";
     case NameFault::NulByte:
       return "в имени есть нулевой байт";
+    case NameFault::Colon:
+      return "в имени есть двоеточие, недопустимое в именах файлов Windows";
   }
   return {};
 }
@@ -103,6 +105,17 @@ RestoreTarget RestoreTargetFor(const std::string& savePath) {
   return target;
 }
 
+std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
+                                const ArchiveRecord& record) {
+  std::string path = PrintableName(record.name);
+  std::replace(path.begin(), path.end(), '\\', PathSeparator);
+  return "В архиве «" + archivePath +
+         "» есть два имени, которые эта файловая система считает одним (например, отличающиеся " +
+         "только заглавными и строчными буквами): запись " + std::to_string(record.number) +
+         " (с байта " + std::to_string(record.offset) + "), «" + JoinPath(targetFolder, path) +
+         "», совпала для неё с записью, восстановленной раньше.";
+}
+
 std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage) {
   return "Архив «" + archivePath + "» повреждён: запись " + std::to_string(damage.number) +
          " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
@@ -176,16 +189,33 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   // Each file and folder is counted as the pages it takes at least.
   SmallFileGroups groups(device);
   bool stopped = false;
+  bool folded = false;
+  // Makes the record's file or folder; false when its name is taken though no
+  // earlier record had it: a file system that folds letter case holds two of
+  // the archive's names as one. A name an earlier record had is the error it is.
+  const auto made = [&](const auto& make) {
+    try {
+      make();
+      return true;
+    } catch (const NameTakenError&) {
+      if (reader.NameMetBefore()) throw;
+      return false;
+    }
+  };
   std::string name;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
     name.assign(record.name);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (record.header.IsFolder()) {
-      target.MakeFolder(name);
+      folded = !made([&] { target.MakeFolder(name); });
+      if (folded) break;
       groups.Wrote(kPage);
     } else {
-      File file = target.CreateFile(name);
+      std::optional<File> created;
+      folded = !made([&] { created.emplace(target.CreateFile(name)); });
+      if (folded) break;
+      File& file = *created;
       stopped = reader.CopyData(file, gauge, buffer);
       const std::int64_t size = record.header.DataSize;
       // A large file has been written behind and is flushed by itself, which
@@ -196,10 +226,11 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
       if (!byItself) groups.Wrote((size + kPage - 1) / kPage * kPage + kPage);
     }
   }
-  // Also after a stop or at damage: what was restored is on the device.
+  // Also after a stop, at damage or at names folded: what was restored is on the device.
   device.FlushAll();
-  if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage()};
-  return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt};
+  if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage(), std::nullopt};
+  if (folded) return {RestoreOutcome::NamesFolded, std::nullopt, reader.Record()};
+  return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt, std::nullopt};
 }
 
 }  // namespace kolvex

@@ -49,6 +49,7 @@ class ArchiveReader {
   // scaled for this record alone; true when the user stopped the copy.
   bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
   std::int64_t Remaining() const { return records_.Remaining(); }
+  bool NameMetBefore() { return records_.NameMetBefore(); }
 
  private:
   // The archive's file, read in large pieces: each piece a buffer's worth, or
@@ -78,16 +79,30 @@ class ArchiveReader {
 };
 
 struct RestoreOutcome {
-  enum Status { Done, Stopped, Damaged } status = Done;
+  enum Status {
+    Done,
+    Stopped,
+    Damaged,
+    // A record's name was taken in the file system, though no earlier record
+    // had it: the file system holds two of the archive's names as one.
+    NamesFolded,
+  } status = Done;
   std::optional<ArchiveDamage> damage;  // set when Damaged
+  std::optional<ArchiveRecord> folded;  // set when NamesFolded: the record not restored
 };
+
+// What NamesFolded means for the user, naming the archive and the path the
+// record would have had in `targetFolder`; to be followed by RestoreStoppedText.
+std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
+                                const ArchiveRecord& record);
 
 // Recreates the archive's folders and files, in archive order, below the
 // existing folder `targetFolder`; nothing is ever made outside it, and nothing
-// through a link, nor over anything that is there. Stops at a
-// damaged record, making nothing for it; what came before stays. A folder that
-// exists already or cannot be made, or a file that cannot be created, throws
-// FileError.
+// through a link, nor over anything that is there. Stops at a damaged record,
+// or at one whose name the file system holds as an earlier record's other name
+// (it folds letter case), making nothing for it; what came before stays. A
+// folder that exists already or cannot be made, or a file that cannot be
+// created, throws FileError.
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
                               Gauge& gauge, CopyBuffer& buffer);
 

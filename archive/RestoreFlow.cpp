@@ -35,6 +35,9 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
       return {Outcome::Done, {}};
     case RestoreOutcome::Stopped:
       return {Outcome::Stopped, {}};
+    case RestoreOutcome::NamesFolded:
+      return {Outcome::Failed,
+              DescribeFoldedNames(*archive, *folder, *restored.folded) + " " + RestoreStoppedText};
     case RestoreOutcome::Damaged:
       break;
   }

@@ -4,12 +4,22 @@
 
 namespace kolvex {
 
+namespace {
+
+std::string FileErrorText(const char* what, const std::string& path, const std::string& reason) {
+  return std::string(what) + " \"" + path + "\": " + reason;
+}
+
+}  // namespace
+
 void ThrowFileError(const char* what, const std::string& path, int error) {
-  ThrowFileError(what, path, SystemReason(error));
+  const std::string text = FileErrorText(what, path, SystemReason(error));
+  if (IsNameTaken(error)) throw NameTakenError(text);
+  throw FileError(text);
 }
 
 void ThrowFileError(const char* what, const std::string& path, const std::string& reason) {
-  throw FileError(std::string(what) + " \"" + path + "\": " + reason);
+  throw FileError(FileErrorText(what, path, reason));
 }
 
 File::File(File&& other) noexcept

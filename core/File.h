@@ -40,10 +40,19 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file or folder could not be made: its name is taken in its folder.
+class NameTakenError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// Whether the system's error code says that a name is taken.
+bool IsNameTaken(int error);
+
 // The system's reason for a failure, from its error code (errno on POSIX, the
 // last-error code on Windows), as the system words it in the user's language.
 std::string SystemReason(int error);
-// Throws the FileError `what` "path": reason.
+// Throws the FileError `what` "path": reason; a NameTakenError when the code says so.
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error);
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path,
                                  const std::string& reason);

@@ -60,6 +60,10 @@ std::string SystemReason(int error) {
   return std::strerror(error);
 }
 
+bool IsNameTaken(int error) {
+  return error == EEXIST;
+}
+
 bool FileExists(const std::string& path) {
   return StatIs(path, S_IFREG);
 }

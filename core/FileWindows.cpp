@@ -92,6 +92,12 @@ std::string SystemReason(int error) {
   return Trimmed(std::move(reason));
 }
 
+bool IsNameTaken(int error) {
+  // The first from CreateFile, the second from CreateDirectory and the native
+  // calls' name collision.
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
 bool FileExists(const std::string& path) {
   return LookAt(path).kind == PathLook::File;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -234,6 +235,54 @@ TEST_F(Cli, ADamagedArchiveIsListedUpToTheDamageAndRefused) {
   EXPECT_EQ(restore.exitCode, 1);
   EXPECT_EQ(ReadFile(dir / "back/a.txt"), "abc");
   EXPECT_FALSE(Exists(dir / "back/film.avi"));
+}
+
+TEST_F(Cli, AFolderLinkedBesideItselfComesBackUnderBothNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+  kolvex::MakeFolder(dir / "T");
+  kolvex::MakeFolder(dir / "T/A");
+  WriteFile(dir / "T/A/f.txt", "f");
+  std::filesystem::create_symlink("A", dir / "T/B");
+  ASSERT_EQ(RunCli({"pack", dir / "t.aiof", dir / "T"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"restore", dir / "t.aiof", dir / "back"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "back/T/A/f.txt"), "f");
+  EXPECT_EQ(ReadFile(dir / "back/T/B/f.txt"), "f");
+#endif
+}
+
+TEST_F(Cli, ARestoreStopsAtANameTheFileSystemCannotHoldApart) {
+  WriteFile(dir / "case.aiof",
+            FolderRecord("d") + FileRecord("d\\A.txt", "A") + FileRecord("d\\a.txt", "a"));
+  WriteFile(dir / "colon.aiof",
+            FolderRecord("d") + FileRecord("d\\a", "a") + FileRecord("d\\a:b", "b"));
+  // Windows (and Wine) fold letter case themselves.
+  Surroundings folding;
+#ifndef _WIN32
+  folding.caseFolding = dir.Path();
+#endif
+  CliRun clash = RunCli({"restore", dir / "case.aiof", dir / "case"}, {}, folding);
+  EXPECT_EQ(clash.exitCode, 1);
+  EXPECT_TRUE(Contains(clash.err, "В архиве «" + dir / "case.aiof" +
+                                      "» есть два имени, которые эта файловая система считает " +
+                                      "одним"))
+      << clash.err;
+  EXPECT_TRUE(Contains(clash.err, "запись 3 (с байта 41), «" + dir / "case/d/a.txt" + "»"))
+      << clash.err;
+  EXPECT_EQ(ReadFile(dir / "case/d/A.txt"), "A");
+
+  CliRun colon = RunCli({"restore", dir / "colon.aiof", dir / "colon"});
+#ifdef _WIN32
+  // The stream b of the file a.
+  EXPECT_EQ(colon.exitCode, 1);
+  EXPECT_TRUE(Contains(colon.err, "повреждён: запись 3")) << colon.err;
+  EXPECT_TRUE(Contains(colon.err, "есть двоеточие")) << colon.err;
+  EXPECT_EQ(TreeOf(dir / "colon"), (std::map<std::string, std::string>{{"d", "/"}, {"d/a", "a"}}));
+#else
+  EXPECT_EQ(colon.exitCode, 0) << colon.err;
+  EXPECT_EQ(ReadFile(dir / "colon/d/a:b"), "b");
+#endif
 }
 
 TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {

@@ -36,6 +36,9 @@ struct Surroundings {
   std::string language;
   // A file system the program sees instead of the real one.
   std::optional<FakeVolume> volume;
+  // Below this folder files and folders are made as on a file system that
+  // folds letter case (CaseFolding); empty for none.
+  std::string caseFolding = {};
   // The kernel answers every flush to the device (fdatasync, fsync, syncfs,
   // sync_file_range) with this error, as a pulled or failing stick makes it;
   // 0 leaves them alone.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "support/CaseFolding.h"
 #include "support/ScarcityPreload.h"
 #include "support/TempDir.h"
 
@@ -84,11 +85,15 @@ void PrepareChild(const Surroundings& surroundings) {
   if (surroundings.volume) {
     ::setenv(kVolumeFaultVariable, VolumeFaultValue(*surroundings.volume).c_str(), 1);
   }
+  if (!surroundings.caseFolding.empty()) {
+    ::setenv(kCaseFoldingVariable, surroundings.caseFolding.c_str(), 1);
+  }
   if (surroundings.refuseThreads) ::setenv(kRefuseThreadsVariable, "1", 1);
   if (surroundings.failAllocationsFrom > 0) {
     ::setenv(kFailAllocationsVariable, std::to_string(surroundings.failAllocationsFrom).c_str(), 1);
   }
-  if (surroundings.volume || surroundings.refuseThreads || surroundings.failAllocationsFrom > 0) {
+  if (surroundings.volume || !surroundings.caseFolding.empty() || surroundings.refuseThreads ||
+      surroundings.failAllocationsFrom > 0) {
     ::setenv("LD_PRELOAD", KOLVEX_TEST_PRELOAD, 1);
     // AddressSanitizer wants its library loaded first; the fake's comes before it.
     const char* asan = ::getenv("ASAN_OPTIONS");

@@ -42,7 +42,7 @@ CliRun RunCli(const std::vector<std::string>& args, const RunOptions& options,
               const Surroundings& surroundings) {
   if (options.pendingInterrupt || options.obeyPermissions || surroundings.refuseKernelCopy != 0 ||
       surroundings.fileSizeLimit != 0 || !surroundings.language.empty() || surroundings.volume ||
-      surroundings.failFlushes != 0) {
+      surroundings.failFlushes != 0 || !surroundings.caseFolding.empty()) {
     ADD_FAILURE() << "Windows cannot start the program in these surroundings";
     return {};
   }

@@ -101,6 +101,13 @@ TEST(ArchiveFormat, NamesThatCouldLeaveTheTargetFolderAreRefused) {
     std::string name;
     std::optional<NameFault> fault;
   };
+  // A ":" further in: where the system takes it for a file's stream, refused;
+  // elsewhere a name's own character.
+#ifdef _WIN32
+  const std::optional<NameFault> colon = NameFault::Colon;
+#else
+  const std::optional<NameFault> colon = std::nullopt;
+#endif
   const Case cases[] = {
       {"", NameFault::Empty},
       {"\\x", NameFault::Absolute},
@@ -122,8 +129,9 @@ TEST(ArchiveFormat, NamesThatCouldLeaveTheTargetFolderAreRefused) {
       {"..a\\b..\\...", std::nullopt},
       {".profile", std::nullopt},
       {"a:b", NameFault::Drive},
-      {"ab:c", std::nullopt},
-      {"1:\\x", std::nullopt},
+      {"ab:c", colon},
+      {"1:\\x", colon},
+      {"photos\\a.jpg:b", colon},
       {"\xD4\xEE\xF2\xEE", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,9 @@
 #include "support/TempDir.h"
 #ifdef _WIN32
 #include <windows.h>
+
+#include "core/Text.h"
+#include "core/WindowsText.h"
 #else
 #include "support/FileSizeLimit.h"
 #include "support/ObeyPermissions.h"
@@ -198,29 +201,149 @@ TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
   EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"C.txt", "B", "B\\x", "A.txt"}));
 }
 
-TEST(ArchivePack, LinksAreFollowedOnceAndSpecialFilesLeftOut) {
+#ifdef _WIN32
+namespace {
+
+// Runs the host's program /bin/`command` (its name and words) in `folder`, as
+// Wine starts a program, and waits until `path` is taken or free, as `taken`
+// says: Wine's handle of a host program is no way to wait for it. False where
+// there is no such program (Windows itself) or it did not come to that.
+bool RunOnHost(const std::string& folder, const std::string& command, const std::string& path,
+               bool taken) {
+  const std::wstring program = kolvex::Utf16Of("Z:\\bin\\" + command.substr(0, command.find(' ')));
+  std::wstring line = kolvex::Utf16Of(command);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        kolvex::Utf16Of(folder).c_str(), &startup, &process)) {
+    return false;
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  for (int tries = 0; tries < 1000 && kolvex::PathTaken(path) != taken; ++tries) ::Sleep(10);
+  return kolvex::PathTaken(path) == taken;
+}
+
+// A link `link` in `folder` to the folder `target` beside it, as Wine shows
+// one: Wine makes no junction or link of its own, but lists the host's link
+// as a folder with a reparse point, as Windows lists a junction. Made by the
+// host's ln; removed by its rm before the folder is, since a removal of the
+// folder's tree through Windows' calls would take the link for a folder.
+struct WineFolderLink {
+  WineFolderLink(const std::string& folder, const std::string& target, const std::string& link)
+      : path(folder + "\\" + link),
+        made(RunOnHost(folder, "ln -s " + target + " " + link, path, true)) {}
+  ~WineFolderLink() {
+    if (made) RunOnHost(kolvex::FolderPartOf(path), "rm " + kolvex::FileNameOf(path), path, false);
+  }
+  WineFolderLink(const WineFolderLink&) = delete;
+  WineFolderLink& operator=(const WineFolderLink&) = delete;
+
+  const std::string path;
+  const bool made;
+};
+
+}  // namespace
+#endif
+
+TEST(ArchivePack, ALinkToASiblingFolderPacksItsContentsUnderBothNames) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "T/A");
+  WriteFile(dir / "T/A/f.txt", "f");
+#ifdef _WIN32
+  const WineFolderLink link(dir / "T", "A", "B");
+  if (!link.made) GTEST_SKIP() << "no host's ln: not under Wine";
+#else
+  std::filesystem::create_symlink("A", dir / "T/B");
+#endif
+  // The folder met first by its own name, and by the link.
+  const kolvex::FolderLister listers[] = {
+      SortedListing,
+      FixedOrder(dir.Path(), {{"T", {"B", "A"}}, {"T/A", {"f.txt"}}, {"T/B", {"f.txt"}}})};
+  for (const kolvex::FolderLister& lister : listers) {
+    TempDir out;
+    kolvex::SilentGauge gauge;
+    ASSERT_FALSE(Pack({dir / "T"}, out / "t.aiof", gauge, lister).stopped);
+    kolvex::MakeFolder(out / "back");
+    kolvex::CopyBuffer buffer;
+    ASSERT_EQ(kolvex::RestoreArchive(out / "t.aiof", out / "back", gauge, buffer).status,
+              kolvex::RestoreOutcome::Done);
+    EXPECT_EQ(TreeOf(out / "back"),
+              (std::map<std::string, std::string>{
+                  {"T", "/"}, {"T/A", "/"}, {"T/A/f.txt", "f"}, {"T/B", "/"}, {"T/B/f.txt", "f"}}));
+  }
+}
+
+TEST(ArchivePack, LinksAreFollowedUnlessTheyLeadBackUpTheirOwnWayAndSpecialFilesLeftOut) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links need a privilege on Windows, and it has no FIFOs";
 #else
   TempDir dir;
   std::filesystem::create_directories(dir / "L/sub");
+  std::filesystem::create_directories(dir / "L/A");
   std::filesystem::create_directories(dir / "outside");
   WriteFile(dir / "L/f", "f");
+  WriteFile(dir / "L/A/a", "a");
   WriteFile(dir / "outside/o", "o");
   ASSERT_EQ(::mkfifo((dir / "L/p").c_str(), 0600), 0);
   std::filesystem::create_symlink(".", dir / "L/self");
   std::filesystem::create_symlink("..", dir / "L/sub/back");
+  std::filesystem::create_symlink("../A", dir / "L/sub/up");
   std::filesystem::create_symlink("f", dir / "L/tofile");
   std::filesystem::create_symlink("nowhere", dir / "L/gone");
   std::filesystem::create_symlink(dir / "outside", dir / "L/ext");
   kolvex::EntryList list = kolvex::BuildEntryList({dir / "L"}, SortedListing);
-  // A folder met again through a link keeps its record but is not listed twice.
-  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"L", "L\\ext", "L\\f", "L\\self", "L\\sub",
-                                                     "L\\tofile", "L\\sub\\back", "L\\ext\\o"}));
+  // A link back to a folder on its own way down keeps its record but is not
+  // listed; a link to any other folder is, though that folder is listed too.
+  EXPECT_EQ(NamesOf(list),
+            (std::vector<std::string>{"L", "L\\A", "L\\ext", "L\\f", "L\\self", "L\\sub",
+                                      "L\\tofile", "L\\sub\\back", "L\\sub\\up", "L\\sub\\up\\a",
+                                      "L\\ext\\o", "L\\A\\a"}));
   kolvex::SilentGauge gauge;
   kolvex::CopyBuffer buffer;
   EXPECT_FALSE(kolvex::WriteArchive(list, dir / "l.aiof", gauge, buffer).stopped);
   EXPECT_NE(ReadFile(dir / "l.aiof").find("L\\tofilef"), std::string::npos);
+#endif
+}
+
+TEST(ArchivePack, AFolderThatLinksReachByTooManyWaysRefuses) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+  // Each level links twice to the one below, doubling the ways to the bottom
+  // folder: four levels list it 1 + 2 + 4 + 8 times, five levels 31 times.
+  struct Case {
+    int levels;
+    bool refused;
+  };
+  for (const Case c : {Case{4, false}, Case{5, true}}) {
+    SCOPED_TRACE(c.levels);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "T/L0");
+    WriteFile(dir / "T/L0/f", "f");
+    for (int level = 1; level < c.levels; ++level) {
+      const std::string folder = dir / ("T/L" + std::to_string(level));
+      std::filesystem::create_directory(folder);
+      for (const char* link : {"/a", "/b"}) {
+        std::filesystem::create_symlink("../L" + std::to_string(level - 1), folder + link);
+      }
+    }
+    kolvex::EntryList list =
+        kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
+    if (c.refused) {
+      EXPECT_TRUE(list.entries.empty());
+      EXPECT_NE(list.refusal.find("ссылки по более чем 16 разным путям, среди них «" + dir / "T/L"),
+                std::string::npos)
+          << list.refusal;
+    } else {
+      ASSERT_EQ(list.refusal, "");
+      const std::vector<std::string> names = NamesOf(list);
+      EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                              [](const std::string& name) { return name.ends_with("\\f"); }),
+                15);
+    }
+  }
 #endif
 }
 

@@ -14,6 +14,7 @@
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
 #ifndef _WIN32
+#include "support/CaseFolding.h"
 #include "support/KernelCopyFault.h"
 #endif
 #include "support/TempDir.h"
@@ -177,6 +178,72 @@ TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
                                 FileRecord("d\\b", "b")),
                kolvex::FileError);
   EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+}
+
+TEST(ArchiveRestore, TwoNamesTheFileSystemHoldsAsOneStopTheRestoreAtTheSecond) {
+  const std::string good = FolderRecord("d") + FileRecord("d\\A.txt", "A");
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string path;  // in the new folder
+  };
+  const Case cases[] = {
+      {"a file", FileRecord("d\\a.txt", "a"), "d/a.txt"},
+      {"a folder", FolderRecord("D"), "D"},
+      {"a folder over a file", FolderRecord("d\\a.TXT"), "d/a.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    // Windows (and Wine) fold letter case themselves.
+#ifndef _WIN32
+    CaseFolding folding(dir.Path());
+#endif
+    const RestoreOutcome outcome = Restore(dir, good + c.record + FileRecord("after", "x"));
+    ASSERT_EQ(outcome.status, RestoreOutcome::NamesFolded);
+    ASSERT_TRUE(outcome.folded);
+    EXPECT_EQ(outcome.folded->number, 3);
+    EXPECT_EQ(outcome.folded->offset, static_cast<std::int64_t>(good.size()));
+    // What came before stays, and nothing after.
+    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/A.txt", "A"}}));
+    const std::string message =
+        kolvex::DescribeFoldedNames(dir / "in.aiof", dir / "out", *outcome.folded);
+    EXPECT_NE(message.find("«" + dir / "in.aiof" + "»"), std::string::npos) << message;
+    EXPECT_NE(message.find("запись 3 (с байта " + std::to_string(good.size()) + "), «" +
+                           dir / ("out/" + c.path) + "»"),
+              std::string::npos)
+        << message;
+  }
+  // A name an earlier record had is taken whatever the file system folds.
+  for (const std::string& twice : {FolderRecord("d"), FileRecord("d", "")}) {
+    TempDir dir;
+#ifndef _WIN32
+    CaseFolding folding(dir.Path());
+#endif
+    EXPECT_THROW(Restore(dir, good + twice), kolvex::FileError);
+  }
+}
+
+TEST(ArchiveRestore, AColonInANameIsRefusedWhereItWouldNameAStream) {
+  TempDir dir;
+  const RestoreOutcome outcome =
+      Restore(dir, FolderRecord("d") + FileRecord("d\\a", "a") + FileRecord("d\\a:b", "b") +
+                       FileRecord("d\\c", "c"));
+#ifdef _WIN32
+  // Written, "a:b" would be the stream b of the file a, which no listing shows.
+  ASSERT_EQ(outcome.status, RestoreOutcome::Damaged);
+  EXPECT_EQ(outcome.damage->kind, ArchiveDamage::RefusedName);
+  EXPECT_EQ(outcome.damage->fault, kolvex::NameFault::Colon);
+  EXPECT_EQ(outcome.damage->number, 3);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+  const std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
+  EXPECT_NE(message.find("недопустимое имя «d\\a:b»: в имени есть двоеточие"), std::string::npos)
+      << message;
+#else
+  // Elsewhere it is a name's own character, kept as archives move between systems.
+  EXPECT_EQ(outcome.status, RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}, {"d/a:b", "b"}, {"d/c", "c"}}));
+#endif
 }
 
 TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {

@@ -12,10 +12,12 @@
 #include "core/BlockCopy.h"
 #include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
+#include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
 #include "support/AllocationFault.h"
+#include "support/CaseFolding.h"
 #include "support/VolumeFault.h"
 #endif
 
@@ -149,12 +151,16 @@ TEST(RestoreCommand, ADamagedArchiveIsReportedAtItsRecordAndEarlierRecordsStay) 
     std::string tail;
     std::string shows;  // what the message says is wrong
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"three stray bytes", "abc", "осталось 3 байт"},
       {"a parent folder", FileRecord("..\\evil", "x"), "«..\\evil»"},
       {"a drive", FileRecord("C:\\evil", "x"), "буквы диска"},
       {"a file restored before", FileRecord("photos\\a.jpg", "x"), "«photos\\a.jpg» уже был"},
   };
+#ifdef _WIN32
+  // The stream "evil" of the file a.jpg.
+  cases.push_back({"a colon", FileRecord("photos\\a.jpg:evil", "x"), "есть двоеточие"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RestoreWindow w;
@@ -179,6 +185,27 @@ TEST(RestoreCommand, AFolderPackedTwiceEndsWithAnErrorAtItsSecondRecord) {
   ASSERT_EQ(w.seam.errors.size(), 1);
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(w.dir / "y/backup/photos")));
   EXPECT_EQ(TreeOf(w.dir / "y/backup").size(), 4u);
+  EXPECT_FALSE(w.form.Label2->isVisible());
+  EXPECT_FALSE(w.form.Label6->isVisible());
+}
+
+TEST(RestoreCommand, TwoNamesTheFileSystemHoldsAsOneEndTheRestoreWithAnErrorAtTheSecond) {
+  RestoreWindow w;
+  // Windows (and Wine) fold letter case themselves.
+#ifndef _WIN32
+  CaseFolding folding(w.dir / "y");
+#endif
+  w.Restore(kPhotos + FileRecord("photos\\A.jpg", "A") + FileRecord("after", "x"));
+  EXPECT_EQ(w.seam.errors,
+            QStringList{QString::fromStdString(
+                "В архиве «" + w.dir / "x/backup.aiof" +
+                "» есть два имени, которые эта файловая система считает одним (например, " +
+                "отличающиеся только заглавными и строчными буквами): запись 5 (с байта 123), «" +
+                w.dir / "y/backup/photos/A.jpg" +
+                "», совпала для неё с записью, восстановленной раньше. Восстановление " +
+                "остановлено на ней; всё, что было до неё, восстановлено.")});
+  EXPECT_EQ(TreeOf(w.dir / "y/backup").size(), 4u);
+  EXPECT_EQ(ReadFile(w.dir / "y/backup/photos/a.jpg"), "0123456789");
   EXPECT_FALSE(w.form.Label2->isVisible());
   EXPECT_FALSE(w.form.Label6->isVisible());
 }
