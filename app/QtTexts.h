@@ -2,9 +2,10 @@
 
 #include <QTranslator>
 
-// Russian in place of the one English word Qt's own Russian translation keeps:
-// the message boxes' "OK", which Russian Windows and desktops write "ОК".
-class RussianOk : public QTranslator {
+// The words Qt's own Russian translation leaves in English: the message boxes'
+// "OK", which Russian Windows and desktops write "ОК", and the file list's type
+// of a folder.
+class RussianGaps : public QTranslator {
  public:
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char* disambiguation,
@@ -23,6 +24,6 @@ class RussianQtTexts {
 
  private:
   QTranslator qt_;
-  RussianOk ok_;
+  RussianGaps gaps_;
   bool loaded_ = false;
 };

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,9 +58,9 @@ TEST(QtTexts, MessageBoxesAndTextFieldMenusSpeakRussian) {
   for (QAction* action : menu->actions()) {
     if (action->isSeparator()) continue;
     const QString text = action->text();
-    EXPECT_TRUE(std::any_of(text.begin(), text.end(),
-                            [](QChar c) { return c >= QChar(0x0410) && c <= QChar(0x044F); }))
-        << text.toStdString();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c >= QChar(0x0410) && c <= QChar(0x044F);
+    })) << text.toStdString();
   }
 }
 
@@ -99,5 +101,7 @@ TEST(QtTexts, QtsOwnFileDialogSpeaksRussianAndTheDesktopsIsNotRefused) {
     EXPECT_EQ(buttons, (QStringList{save ? "&Сохранить" : "&Открыть", "Отмена"}));
     EXPECT_EQ(columns, (QStringList{"Имя", "Размер", "Тип", "Дата изменения"}));
   }
+  // The type the file list gives a folder.
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(dir.Path()))), "Папка");
 }
 #endif
