@@ -39,20 +39,12 @@ bool Ignores(pid_t pid, int signal) {
 
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
+#include "support/WindowsDisplay.h"
 
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
   return QString::fromStdString(utf8).toStdWString();
-}
-
-// Whether the system can show windows at all: Wine without a display cannot.
-bool SystemShowsWindows() {
-  HWND probe =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  if (probe == nullptr) return false;
-  DestroyWindow(probe);
-  return true;
 }
 
 // A visible top-level window of process `id` whose class is `windowClass`
