@@ -45,7 +45,6 @@ constexpr QSize kDesignSize(525, 343);
 QPushButton* HelpButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFont(PixelFont(kFont, 13));
-  SetTextColour(button, Qt::black);
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }

@@ -46,7 +46,7 @@ QPushButton* PushButton(const QString& text, QWidget* parent) {
 }  // namespace
 
 TForm1::TForm1(UserSeam& seam)
-    : seam_(seam), commandLayout_(kDesignSize), itemListLayout_(kDesignSize) {
+    : seam_(&seam), commandLayout_(kDesignSize), itemListLayout_(kDesignSize) {
   setWindowTitle(QStringLiteral("Kolvex"));
   setFont(PixelFont(kFont, 16));
   SetBackground(this, kAqua);
@@ -86,9 +86,7 @@ void TForm1::BuildCommandPanel() {
   Gauge1->setTextVisible(false);
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
-  Gauge1->setStyleSheet(
-      QStringLiteral("QProgressBar { background: #04FFCD; border: 1px solid #808080; }"
-                     "QProgressBar::chunk { background: #095BC1; }"));
+  SetGaugeColours(Gauge1, QColor(0x04, 0xFF, 0xCD), QColor(0x09, 0x5B, 0xC1));
 
   Label1 = CommandLabel(QStringLiteral("Разделить файл на части"), Panel1a, kNavy);
   Label3 = CommandLabel(QStringLiteral("Собрать части файла"), Panel1a, kNavy);
@@ -181,7 +179,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 CommandContext TForm1::Context() {
-  return {this, seam_, {Gauge1, Label6, Label2, [this] { return closePending_; }}};
+  return {this, *seam_, {Gauge1, Label6, Label2, [this] { return closePending_; }}};
 }
 
 void TForm1::RunCommand(const std::function<void()>& command) {
@@ -190,7 +188,7 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    seam_.ShowError(this, QString::fromUtf8(error.what()));
+    seam_->ShowError(this, QString::fromUtf8(error.what()));
   }
   busy_ = false;
   if (closePending_) close();
@@ -225,8 +223,8 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   Label2->hide();
-  TForm5 help(this, seam_);
-  seam_.RunDialog(help);
+  TForm5 help(this, *seam_);
+  seam_->RunDialog(help);
 }
 
 void TForm1::Label2Click() {

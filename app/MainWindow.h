@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ class TForm1 : public QWidget {
   explicit TForm1(UserSeam& seam);
   ~TForm1() override;
 
-  UserSeam& Seam() { return seam_; }
+  UserSeam& Seam() { return *seam_; }
   // What a command needs of this window: owner, seam, and the controls a long
   // operation shows itself on (a close asked for while a copy runs stops it as
   // Ctrl does).
@@ -65,6 +66,15 @@ class TForm1 : public QWidget {
   FileDialog OpenDialog3;  // restore: the archive
   FileDialog SaveDialog1;  // shared by all four commands
 
+  // Shows the window in the middle of the screen; once it runs, opens what the
+  // program was handed (OpenGiven), as a click would start a command then.
+  void ShowAndOpen(const QStringList& given);
+  // Opens the files or folders handed over at start (as the system writes
+  // paths): one part joins as though "Собрать части файла" were clicked and
+  // that part chosen in its open dialog, one archive restores likewise, and
+  // anything else goes into the item list as a drop of those paths would.
+  void OpenGiven(const QStringList& paths);
+
   // Handlers of the window itself.
   void Button1Click();
   void Button2Click();
@@ -94,8 +104,12 @@ class TForm1 : public QWidget {
   // Runs one command: not while another runs, with every failure shown as an
   // error report, and a close asked for meanwhile carried out afterwards.
   void RunCommand(const std::function<void()>& command);
+  // Runs a command's handler with its open dialog answered by `path`.
+  void ClickWithGivenFile(void (TForm1::*handler)(), const QString& path);
 
-  UserSeam& seam_;
+  // The window's seam; while a command runs with a handed-over file, one that
+  // answers its open dialog with that file.
+  UserSeam* seam_;
   bool busy_ = false;
   bool closePending_ = false;
   Anchoring commandLayout_;

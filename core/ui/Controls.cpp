@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -77,11 +78,23 @@ QFont PixelFont(const QString& family, int pixels) {
   return font;
 }
 
+// The colours are the design's where it gives a background, and the desktop's
+// palette where it gives none: a text on a design colour takes the design's
+// text colour with it, since a dark palette's light text would vanish on the
+// light design colours. Controls without a design colour (push buttons, text
+// fields, check marks, the item list) keep both from the palette.
 void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
+  // For the widget and the controls on it that set no text colour of their own.
+  if (!palette.isBrushSet(QPalette::Active, QPalette::WindowText)) {
+    palette.setColor(QPalette::WindowText, kDesignText);
+  }
   // A text box's own background; set on a panel it would tint every text box on it.
-  if (qobject_cast<QAbstractScrollArea*>(widget)) palette.setColor(QPalette::Base, colour);
+  if (qobject_cast<QAbstractScrollArea*>(widget)) {
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, kDesignText);
+  }
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }
@@ -89,9 +102,14 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::ButtonText, colour);
-  palette.setColor(QPalette::Text, colour);
   widget->setPalette(palette);
+}
+
+void SetGaugeColours(QProgressBar* gauge, const QColor& background, const QColor& bar) {
+  gauge->setStyleSheet(QStringLiteral("QProgressBar { background: %1; color: %3;"
+                                      " border: 1px solid #808080; }"
+                                      "QProgressBar::chunk { background: %2; }")
+                           .arg(background.name(), bar.name(), kDesignText.name()));
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 class QMouseEvent;
+class QProgressBar;
 
 // A label that reacts to a click like a button, with the hand pointer.
 class ClickLabel : public QLabel {
@@ -50,7 +51,14 @@ class ButtonPanel : public QLabel {
 
 // "MS Sans Serif" (or the system's stand-in) at a pixel height.
 QFont PixelFont(const QString& family, int pixels);
+// The design's text colour, black, on the backgrounds it gives.
+inline const QColor kDesignText{0, 0, 0};
+// A design colour behind a widget and the controls on it, with the design's
+// text colour on it unless the widget has one of its own.
 void SetBackground(QWidget* widget, const QColor& colour);
+// A caption's own colour from the design.
 void SetTextColour(QWidget* widget, const QColor& colour);
+// A gauge's design colours: its background, its bar and its text.
+void SetGaugeColours(QProgressBar* gauge, const QColor& background, const QColor& bar);
 // Places a window, frame and all, in the middle of its screen.
 void CentreOnScreen(QWidget* window);

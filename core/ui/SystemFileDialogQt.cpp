@@ -31,14 +31,16 @@ void KeepNoSettings() {
 
 }  // namespace
 
-// Qt's own dialog, not the desktop's: those record the chosen files and their
-// own state in the user's home, which this program must leave alone.
+// The desktop's own dialog where its platform theme brings one (KDE's, GNOME's
+// through its theme or portal), as users know it from every other program;
+// elsewhere Qt's own. The desktop's may remember recent files, as it does for
+// every program; this program itself keeps nothing.
 bool ShowSystemFileDialog(QWidget* owner, FileDialog& dialog, bool save) {
   KeepNoSettings();
   QFileDialog box(owner);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  box.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+  box.setOptions(QFileDialog::DontConfirmOverwrite);
   box.setNameFilter(QtFilter(dialog.filter));
   if (!dialog.fileName.isEmpty()) box.selectFile(dialog.fileName);
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;

@@ -94,9 +94,7 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   Gauge1->setTextVisible(true);
   Gauge1->setFormat(QStringLiteral("%p%"));
   Gauge1->setAlignment(Qt::AlignCenter);
-  Gauge1->setStyleSheet(
-      QStringLiteral("QProgressBar { background: #00FFFF; border: 1px solid #808080; }"
-                     "QProgressBar::chunk { background: #FF0000; }"));
+  SetGaugeColours(Gauge1, kAqua, kRed);
   ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel2);
   ScrollBar1->setGeometry(48, 72, 393, 17);
   ScrollBar1->setRange(0, 100);

@@ -29,6 +29,7 @@
 #include "support/Drop.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
+#include "support/WindowsDisplay.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ HWND SystemDialog() {
       },
       reinterpret_cast<LPARAM>(&found));
   return found;
-}
-
-// Whether the system can show windows at all: Wine without a display cannot.
-bool SystemShowsWindows() {
-  HWND probe =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  if (probe == nullptr) return false;
-  DestroyWindow(probe);
-  return true;
 }
 
 std::string Utf8(const std::wstring& text) {
