@@ -120,8 +120,8 @@ std::size_t NameHashSet::SlotOf(std::string_view name, std::uint64_t hash) const
 }
 
 void NameHashSet::Grow() {
-  // Small at first: the names of a short list take little room, and a long
-  // one's are moved a few times at most, a step or two per name in all.
+  // Small at first, so that a short list's names take little room; doubling,
+  // a long list's are moved about once each in all.
   std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
