@@ -205,9 +205,13 @@ TEST(ScreenReaderBus, AReaderFindsTheMainWindowsButtonsAndPressesHelp) {
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.Path()));
 
   // Qt's AT-SPI bridge comes with its X11 platform only, not with the offscreen one.
+  // The accessibility bus's launcher leaves its address on the display and
+  // goes; with no client left an X server starts afresh, which a program
+  // connecting just then does not survive.
   Helper display;
   const auto number = display.StartForLine(
-      xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, environment);
+      xvfb, {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+      environment);
   if (!number) SKIP_LOUDLY(qPrintable("Xvfb did not start: " + display.Errors()));
   environment.insert(QStringLiteral("DISPLAY"), ":" + *number);
 
@@ -236,6 +240,11 @@ TEST(ScreenReaderBus, AReaderFindsTheMainWindowsButtonsAndPressesHelp) {
   kolvex.setProcessEnvironment(environment);
   kolvex.start(QStringLiteral(KOLVEX_WINDOW), QStringList());
   ASSERT_TRUE(kolvex.waitForStarted(10000));
+  // What the program said, should it have ended: nothing reads it before.
+  auto said = [&kolvex] {
+    kolvex.waitForFinished(1000);
+    return kolvex.readAllStandardError().toStdString();
+  };
 
   // The program registers with the desktop's registry, as every one does.
   const Object registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
@@ -247,7 +256,7 @@ TEST(ScreenReaderBus, AReaderFindsTheMainWindowsButtonsAndPressesHelp) {
     }
     return std::nullopt;
   });
-  ASSERT_TRUE(window) << kolvex.readAllStandardError().toStdString();
+  ASSERT_TRUE(window) << said();
   const Object program{window->bus, "/org/a11y/atspi/accessible/root"};
 
   std::vector<std::pair<QString, QString>> seen;
@@ -279,7 +288,7 @@ TEST(ScreenReaderBus, AReaderFindsTheMainWindowsButtonsAndPressesHelp) {
     }
     return std::nullopt;
   });
-  ASSERT_TRUE(helpWindow);
+  ASSERT_TRUE(helpWindow) << said();
   EXPECT_TRUE(reader.Find(*helpWindow, named("push button", "Сайт программы")));
 
   // Closed from the reader as well: the help window, then the program.

@@ -1,5 +1,7 @@
 // The plugin below is linked into the tests, not loaded from a folder.
+#ifndef QT_STATICPLUGIN
 #define QT_STATICPLUGIN
+#endif
 
 #include "support/ToldEvents.h"
 
