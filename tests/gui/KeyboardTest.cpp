@@ -24,6 +24,7 @@
 #include "splitset/ui/CollectPartsDialog.h"
 #include "splitset/ui/SplitDialog.h"
 #include "support/Drop.h"
+#include "support/ItemListWindow.h"
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
 #include "support/QStringPrint.h"
@@ -60,21 +61,6 @@ QStringList TabRound() {
   ADD_FAILURE() << "Tab never came back to where it started";
   return names;
 }
-
-// A path as the item list shows it.
-QString Q(const std::string& path) {
-  return QDir::toNativeSeparators(QString::fromStdString(path));
-}
-
-// The main window with its item list open.
-struct ItemListWindow {
-  ScriptedSeam seam;
-  TForm1 form{seam};
-  ItemListWindow() {
-    form.show();
-    QTest::mouseClick(form.Label4, Qt::LeftButton);
-  }
-};
 
 // Puts paths on the clipboard as a file manager copies files.
 void CopyPaths(const std::vector<std::string>& paths) {
@@ -217,9 +203,7 @@ TEST(Keyboard, TabTakesTheFocusThroughTheDialogsInTheDesignsOrder) {
   // Collecting three parts from the keyboard alone: "Выполнить" takes the
   // place of "Добавить" and the focus with it.
   TempDir dir;
-  WriteFile(dir / "clip.mov", PatternBytes(3000));
-  const std::vector<std::string> parts =
-      WriteSplitSet(dir / "clip.mov", dir / "clip", kolvex::MakeEqualPlan(3000, 3));
+  const std::vector<std::string> parts = SplitClip(dir, 3);
   JoinWindow window(false);
   window.seam.Answer(parts[0]);
   window.seam.Answer(dir / "joined");
@@ -279,7 +263,9 @@ TEST(Keyboard, EveryWayOfPressingTheMainWindowsControlsDoesWhatAClickDoes) {
       {"close", [](TForm1& f) { return f.Button1; }, nullptr,
        [](TForm1& f, ScriptedSeam&) { EXPECT_FALSE(f.isVisible()); }},
       {"remove", [](TForm1& f) { return f.Panel4b; }, openList,
-       [&](TForm1& f, ScriptedSeam&) { EXPECT_EQ(f.Memo1->toPlainText(), Q(dir / "a.txt")); }},
+       [&](TForm1& f, ScriptedSeam&) {
+         EXPECT_EQ(f.Memo1->toPlainText(), ListedPath(dir / "a.txt"));
+       }},
       {"pack", [](TForm1& f) { return f.Panel5b; },
        [&](TForm1& f, ScriptedSeam& seam) {
          openList(f, seam);
@@ -310,9 +296,7 @@ TEST(Keyboard, EveryWayOfPressingTheMainWindowsControlsDoesWhatAClickDoes) {
 
 TEST(Keyboard, EveryWayOfPressingTheDialogsPanelsDoesWhatAClickDoes) {
   TempDir dir;
-  WriteFile(dir / "clip.mov", PatternBytes(3000));
-  const std::vector<std::string> parts =
-      WriteSplitSet(dir / "clip.mov", dir / "clip", kolvex::MakeEqualPlan(3000, 2));
+  const std::vector<std::string> parts = SplitClip(dir, 2);
   for (Way way : kEveryWay) {
     SCOPED_TRACE(NameOf(way));
     for (bool execute : {true, false}) {
@@ -420,7 +404,7 @@ TEST(ItemListKeys, DeleteRemovesTheLastItemExceptInTheNameField) {
   DropPaths(&w.form, {dir / "b.txt"});
   ASSERT_EQ(Focus(), w.form.Memo1);
   QTest::keyClick(w.form.Memo1, Qt::Key_Delete);
-  EXPECT_EQ(w.form.Memo1->toPlainText(), Q(dir / "a.txt"));
+  EXPECT_EQ(w.form.Memo1->toPlainText(), ListedPath(dir / "a.txt"));
 
   w.form.Edit1->setFocus(Qt::TabFocusReason);
   w.form.Edit1->setCursorPosition(0);
@@ -468,7 +452,7 @@ TEST(ItemListKeys, CtrlVTakesCopiedFilesAsADropOfThemWould) {
   Activate(&w.form);
   CopyPaths({dir / "report.final.doc"});
   QTest::keyClick(w.form.Memo1, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(w.form.Memo1->toPlainText(), Q(dir / "report.final.doc"));
+  EXPECT_EQ(w.form.Memo1->toPlainText(), ListedPath(dir / "report.final.doc"));
   EXPECT_EQ(w.form.Edit1->text(), "report.final");
   w.form.Edit1->clear();
   w.form.Edit1->setFocus(Qt::TabFocusReason);

@@ -23,6 +23,7 @@
 #include "splitset/ui/SplitDialog.h"
 #include "support/DialogDriver.h"
 #include "support/Drop.h"
+#include "support/ItemListWindow.h"
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
 #include "support/QStringPrint.h"
@@ -143,9 +144,7 @@ TEST(ScreenReader, TheDialogsControlsHaveTheirRolesAndNames) {
                       });
 
   TempDir dir;
-  WriteFile(dir / "clip.mov", PatternBytes(3000));
-  const std::vector<std::string> parts =
-      WriteSplitSet(dir / "clip.mov", dir / "clip", kolvex::MakeEqualPlan(3000, 2));
+  const std::vector<std::string> parts = SplitClip(dir, 2);
   JoinWindow window(false);
   window.seam.Answer(parts[0]);
   window.seam.Answer(dir / "joined");
@@ -210,9 +209,7 @@ TEST(ScreenReader, ALongCopyIsToldOnceWhenDoneWhileTheGaugeReportsItsValue) {
 TEST(ScreenReader, TheItemListIsAListOfItsPathsWithTheCaretsLineCurrent) {
   TempDir dir;
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir / name, "");
-  auto path = [&](const char* name) {
-    return QDir::toNativeSeparators(QString::fromStdString(dir / name));
-  };
+  auto path = [&](const char* name) { return ListedPath(dir / name); };
   ScriptedSeam seam;
   TForm1 form(seam);
   form.show();
