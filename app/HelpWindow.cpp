@@ -66,6 +66,7 @@ TForm5::TForm5(QWidget* owner, UserSeam& seam) : QDialog(owner), seam_(seam), la
   Memo1->setFont(PixelFont(kFont, 13));
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetBackground(Memo1, aqua);
+  Memo1->setAccessibleName(QStringLiteral("Текст справки"));
   Memo1->setPlainText(HelpLines.join(QLatin1Char('\n')));
   Button2 = HelpButton(QStringLiteral("Сайт программы"), Panel1);
   Button1 = HelpButton(QStringLiteral("Закрыть"), Panel1);

@@ -1,5 +1,8 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "app/MainWindow.h"
 #include "archive/ItemList.h"
@@ -11,8 +14,7 @@ void TForm1::Label4Click() {
   Label2->hide();
   Items->Clear();
   Edit1->clear();
-  Panel1b->show();
-  Panel1a->hide();
+  SwitchPanels(Panel1b, Panel1a, Memo1);
 }
 
 void TForm1::DropFile(const QString& path) {
@@ -27,19 +29,14 @@ void TForm1::DropFile(const QString& path) {
   }
 }
 
+void TForm1::PasteItems() {
+  if (const QMimeData* copied = QGuiApplication::clipboard()->mimeData()) TakeOffered(*copied);
+}
+
 void TForm1::Panel3bClick() {
-  Panel1a->show();
-  Panel1b->hide();
+  SwitchPanels(Panel1a, Panel1b, Label4);
 }
 
 void TForm1::Panel4bClick() {
   Items->RemoveLast();
-}
-
-void TForm1::Panel4bMouseDown() {
-  Panel4b->SetBevelLowered(true);
-}
-
-void TForm1::Panel4bMouseUp() {
-  Panel4b->SetBevelLowered(false);
 }

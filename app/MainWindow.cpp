@@ -7,9 +7,8 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QShortcut>
 #include <exception>
 
 #include "app/HelpWindow.h"
@@ -17,6 +16,7 @@
 #include "archive/ui/PackCommand.h"
 #include "archive/ui/RestoreCommand.h"
 #include "core/ui/Controls.h"
+#include "core/ui/ListMemo.h"
 #include "splitset/ui/JoinCommand.h"
 #include "splitset/ui/SplitCommand.h"
 
@@ -29,15 +29,16 @@ const QColor kItemListColour(0x65, 0xB1, 0xB1);
 constexpr QSize kDesignSize(484, 262);
 constexpr int kFollowCorner = Anchoring::Right | Anchoring::Bottom;
 
-ClickLabel* CommandLabel(const QString& text, QWidget* parent, const QColor& colour) {
-  auto* label = new ClickLabel(text, parent);
+LabelButton* CommandLabel(const QString& text, QWidget* parent, const QColor& colour) {
+  auto* label = new LabelButton(text, parent);
   label->setFont(PixelFont(kFont, 16));
   SetTextColour(label, colour);
+  label->setCursor(Qt::PointingHandCursor);
   return label;
 }
 
-QPushButton* PushButton(const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
+QPushButton* WindowButton(const QString& text, QWidget* parent) {
+  auto* button = new PushButton(text, parent);
   button->setFont(PixelFont(kFont, 13));
   button->setCursor(Qt::PointingHandCursor);
   return button;
@@ -57,8 +58,10 @@ TForm1::TForm1(UserSeam& seam)
   setMinimumSize(kDesignSize);
   // Files and folders dragged from a file manager are taken whichever panel shows.
   setAcceptDrops(true);
-  setTabOrder(CheckBox1, Button1);
-  setTabOrder(Button1, Button2);
+  // The design's order of the check box and the two buttons, with the captions,
+  // which take the focus too, in their places from the top.
+  SetTabOrder({Label1, Label3, CheckBox1, Label4, Label5, Button1, Button2});
+  SetTabOrder({Memo1, Edit1, Panel4b, Panel5b, Panel3b});
 }
 
 TForm1::~TForm1() = default;
@@ -67,7 +70,7 @@ void TForm1::BuildCommandPanel() {
   Panel1a = new QWidget(this);
   SetBackground(Panel1a, kAqua);
 
-  Label2 = new ClickLabel(QStringLiteral("Всё! Готово"), Panel1a);
+  Label2 = new NoticeLabel(QStringLiteral("Всё! Готово"), Panel1a);
   Label2->setFont(PixelFont(kFont, 24));
   Label2->setAlignment(Qt::AlignCenter);
   SetTextColour(Label2, Qt::darkGreen);
@@ -87,6 +90,7 @@ void TForm1::BuildCommandPanel() {
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
   SetGaugeColours(Gauge1, QColor(0x04, 0xFF, 0xCD), QColor(0x09, 0x5B, 0xC1));
+  Gauge1->setAccessibleName(QStringLiteral("Ход выполнения"));
 
   Label1 = CommandLabel(QStringLiteral("Разделить файл на части"), Panel1a, kNavy);
   Label3 = CommandLabel(QStringLiteral("Собрать части файла"), Panel1a, kNavy);
@@ -96,13 +100,13 @@ void TForm1::BuildCommandPanel() {
   CheckBox1->setChecked(true);
   Label4 = CommandLabel(QStringLiteral("Собрать всё в один файл"), Panel1a, Qt::black);
   Label5 = CommandLabel(QStringLiteral("Восстановить файлы, папки"), Panel1a, Qt::black);
-  Button2 = PushButton(QStringLiteral("Справка"), Panel1a);
-  Button1 = PushButton(QStringLiteral("Закрыть"), Panel1a);
+  Button2 = WindowButton(QStringLiteral("Справка"), Panel1a);
+  Button1 = WindowButton(QStringLiteral("Закрыть"), Panel1a);
 
-  connect(Label1, &ClickLabel::clicked, this, &TForm1::Label1Click);
-  connect(Label3, &ClickLabel::clicked, this, &TForm1::Label3Click);
-  connect(Label4, &ClickLabel::clicked, this, &TForm1::Label4Click);
-  connect(Label5, &ClickLabel::clicked, this, &TForm1::Label5Click);
+  connect(Label1, &LabelButton::clicked, this, &TForm1::Label1Click);
+  connect(Label3, &LabelButton::clicked, this, &TForm1::Label3Click);
+  connect(Label4, &LabelButton::clicked, this, &TForm1::Label4Click);
+  connect(Label5, &LabelButton::clicked, this, &TForm1::Label5Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
@@ -126,8 +130,8 @@ void TForm1::BuildItemListPanel() {
   SetBackground(Panel1b, kItemListColour);
   Panel1b->hide();
 
-  Memo1 = new QPlainTextEdit(Panel1b);
-  Memo1->setReadOnly(true);
+  Memo1 = new ListMemo(Panel1b);
+  Memo1->setAccessibleName(QStringLiteral("Список файлов и папок"));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -145,17 +149,24 @@ void TForm1::BuildItemListPanel() {
   SetBackground(Panel2b, kItemListColour);
   Edit1 = new QLineEdit(Panel2b);
   Edit1->setAcceptDrops(false);
+  Edit1->setAccessibleName(Label8->text());
   const QFont buttonFont = PixelFont(QStringLiteral("Tahoma"), 15);
   Panel4b = new ButtonPanel(QStringLiteral("Удалить"), Panel2b, buttonFont, kAqua);
   Panel5b = new ButtonPanel(QStringLiteral("Выполнить"), Panel2b, buttonFont, kAqua);
   Panel3b = new ButtonPanel(QStringLiteral("Закрыть"), Panel2b, buttonFont, kAqua);
   for (ButtonPanel* panel : {Panel4b, Panel5b, Panel3b}) panel->setCursor(Qt::PointingHandCursor);
+  // Only "Удалить" sinks when pressed.
+  Panel5b->StayRaised();
+  Panel3b->StayRaised();
 
   connect(Panel4b, &ButtonPanel::clicked, this, &TForm1::Panel4bClick);
-  connect(Panel4b, &ButtonPanel::mouseDown, this, &TForm1::Panel4bMouseDown);
-  connect(Panel4b, &ButtonPanel::mouseUp, this, &TForm1::Panel4bMouseUp);
   connect(Panel5b, &ButtonPanel::clicked, this, &TForm1::Panel5bClick);
   connect(Panel3b, &ButtonPanel::clicked, this, &TForm1::Panel3bClick);
+  // Anywhere on the panel but in the name field, where these keys edit the name.
+  new QShortcut(QKeySequence::Delete, Panel1b, this, &TForm1::Panel4bClick,
+                Qt::WidgetWithChildrenShortcut);
+  new QShortcut(QKeySequence::Paste, Panel1b, this, &TForm1::PasteItems,
+                Qt::WidgetWithChildrenShortcut);
 
   constexpr int kAll = Anchoring::Left | Anchoring::Top | Anchoring::Right | Anchoring::Bottom;
   constexpr int kWide = Anchoring::Left | Anchoring::Right;
@@ -209,12 +220,23 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
   event->acceptProposedAction();
+  TakeOffered(*event->mimeData());
+}
+
+void TForm1::TakeOffered(const QMimeData& offered) {
+  const QList<QUrl> urls = offered.urls();
   // Shown as the system writes paths: Qt separates with "/" on Windows too.
   if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
     DropFile(QDir::toNativeSeparators(urls.constFirst().toLocalFile()));
   }
+}
+
+void TForm1::SwitchPanels(QWidget* shown, QWidget* hidden, QWidget* focus) {
+  const bool focusGoes = hidden->isAncestorOf(focusWidget());
+  shown->show();
+  if (focusGoes) focus->setFocus();
+  hidden->hide();
 }
 
 void TForm1::Button1Click() {
@@ -245,9 +267,7 @@ void TForm1::Label5Click() {
 
 void TForm1::Panel5bClick() {
   RunCommand([this] {
-    PackCommand(Context(), SaveDialog1, *Items, Edit1->text(), [this] {
-      Panel1a->show();
-      Panel1b->hide();
-    });
+    PackCommand(Context(), SaveDialog1, *Items, Edit1->text(),
+                [this] { SwitchPanels(Panel1a, Panel1b, Label4); });
   });
 }

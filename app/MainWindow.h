@@ -9,11 +9,12 @@
 #include "core/ui/CommandContext.h"
 #include "core/ui/UserSeam.h"
 
-class ClickLabel;
-class DroppedItems;
 class ButtonPanel;
+class DroppedItems;
+class LabelButton;
 class QCheckBox;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
 class QLabel;
@@ -40,11 +41,11 @@ class TForm1 : public QWidget {
   QLabel* Label2;  // "Всё! Готово"
   QLabel* Label6;  // the Ctrl hint
   QProgressBar* Gauge1;
-  ClickLabel* Label1;
-  ClickLabel* Label3;
+  LabelButton* Label1;
+  LabelButton* Label3;
   QCheckBox* CheckBox1;
-  ClickLabel* Label4;
-  ClickLabel* Label5;
+  LabelButton* Label4;
+  LabelButton* Label5;
   QPushButton* Button2;
   QPushButton* Button1;
 
@@ -86,10 +87,10 @@ class TForm1 : public QWidget {
   void Label5Click();  // restore
   // Item-list panel.
   void DropFile(const QString& path);
+  // Ctrl+V: what a file manager copied comes in as a drop of it would.
+  void PasteItems();
   void Panel3bClick();
-  void Panel4bClick();
-  void Panel4bMouseDown();
-  void Panel4bMouseUp();
+  void Panel4bClick();  // also Delete
   void Panel5bClick();  // pack
 
  protected:
@@ -101,6 +102,11 @@ class TForm1 : public QWidget {
  private:
   void BuildCommandPanel();
   void BuildItemListPanel();
+  // A drop and a paste alike: the first path offered, if it is a local one.
+  void TakeOffered(const QMimeData& offered);
+  // Shows one panel in place of the other. The focus, if it was on the panel
+  // that goes, moves to `focus`, rather than to whatever Qt finds next.
+  void SwitchPanels(QWidget* shown, QWidget* hidden, QWidget* focus);
   // Runs one command: not while another runs, with every failure shown as an
   // error report, and a close asked for meanwhile carried out afterwards.
   void RunCommand(const std::function<void()>& command);

@@ -1,10 +1,39 @@
 #include "core/ui/Controls.h"
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "core/ui/Accessible.h"
+#include "core/ui/Notice.h"
+
+namespace {
+
+// The focus shows once the keyboard has moved it in the window, as Windows
+// keeps focus rectangles from a user of the mouse.
+bool ShowsFocus(const QWidget* widget) {
+  return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// Windows' focus rectangle: every other pixel of a one-pixel frame, inverted
+// against the background it lies on.
+void DrawFocusRect(QPainter& painter, const QRect& rect, const QColor& background) {
+  const QColor dots(background.red() ^ 0xFF, background.green() ^ 0xFF, background.blue() ^ 0xFF);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QBrush(dots, Qt::Dense4Pattern));
+  painter.setBrushOrigin(rect.topLeft());
+  painter.drawRect(rect.left(), rect.top(), rect.width(), 1);
+  painter.drawRect(rect.left(), rect.bottom(), rect.width(), 1);
+  painter.drawRect(rect.left(), rect.top(), 1, rect.height());
+  painter.drawRect(rect.right(), rect.top(), 1, rect.height());
+}
+
+}  // namespace
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setCursor(Qt::PointingHandCursor);
@@ -17,9 +46,97 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+NoticeLabel::NoticeLabel(const QString& text, QWidget* parent) : ClickLabel(text, parent) {
+  UseAccessibleControls();
+}
+
+void NoticeLabel::showEvent(QShowEvent* event) {
+  ClickLabel::showEvent(event);
+  // Shown again with its window after a minimise, it brings no news.
+  if (!event->spontaneous()) AnnounceNotice(this, text());
+}
+
+LabelButton::LabelButton(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  UseAccessibleControls();
+}
+
+void LabelButton::Click() {
+  emit clicked();
+}
+
+void LabelButton::SetDown(bool down) {
+  down_ = down;
+}
+
+QRect LabelButton::FocusRect() const {
+  // Where the label draws its caption, one pixel wider all round.
+  const QRect caption =
+      style()->itemTextRect(fontMetrics(), contentsRect(), alignment(), isEnabled(), text());
+  return caption.adjusted(-1, -1, 1, 1) & rect();
+}
+
+void LabelButton::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!ShowsFocus(this)) return;
+  QPainter painter(this);
+  DrawFocusRect(painter, FocusRect(), palette().color(backgroundRole()));
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  SetDown(true);
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  SetDown(false);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
+}
+
+void LabelButton::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+      if (!event->isAutoRepeat()) SetDown(true);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // One press, one click, as with the mouse: a key held down does not repeat it.
+      if (!event->isAutoRepeat()) Click();
+      break;
+    default:
+      QLabel::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void LabelButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+    QLabel::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  if (!down_) return;
+  SetDown(false);
+  Click();
+}
+
+void LabelButton::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  update();
+}
+
+void LabelButton::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  // Space let go elsewhere clicks nothing here.
+  if (down_) SetDown(false);
+  update();
+}
+
 ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent, const QFont& font,
                          const QColor& colour)
-    : QLabel(caption, parent) {
+    : LabelButton(caption, parent) {
   setAlignment(Qt::AlignCenter);
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
@@ -28,7 +145,7 @@ ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent, const QFont& f
 }
 
 void ButtonPanel::resizeEvent(QResizeEvent* event) {
-  QLabel::resizeEvent(event);
+  LabelButton::resizeEvent(event);
   // A stand-in for a missing design font can run wider: the caption shrinks
   // until it fits inside the bevel rather than being cut.
   if (designPixels_ == 0) designPixels_ = font().pixelSize();
@@ -47,29 +164,57 @@ void ButtonPanel::AddSingleBorder() {
   update();
 }
 
+QRect ButtonPanel::FocusRect() const {
+  // Inside the bevel, one pixel off it, as on Windows' own buttons.
+  return contentsRect().adjusted(1, 1, -1, -1);
+}
+
 void ButtonPanel::paintEvent(QPaintEvent* event) {
-  QLabel::paintEvent(event);
+  LabelButton::paintEvent(event);
   if (!bordered_) return;
   QPainter painter(this);
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ButtonPanel::SetBevelLowered(bool lowered) {
-  setFrameShadow(lowered ? QFrame::Sunken : QFrame::Raised);
+void ButtonPanel::SetDown(bool down) {
+  LabelButton::SetDown(down);
+  if (sinks_) setFrameShadow(down ? QFrame::Sunken : QFrame::Raised);
 }
 
-void ButtonPanel::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  emit mouseDown();
-}
+PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-void ButtonPanel::mouseReleaseEvent(QMouseEvent* event) {
-  QLabel::mouseReleaseEvent(event);
-  emit mouseUp();
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    emit clicked();
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter) {
+    QPushButton::keyPressEvent(event);
+    return;
   }
+  if (!event->isAutoRepeat()) click();
+  event->accept();
+}
+
+SliderBar::SliderBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  UseAccessibleControls();
+}
+
+void SliderBar::keyPressEvent(QKeyEvent* event) {
+  // Qt's scroll bar moves left on the right arrow and right on the left one;
+  // Windows' moves the way the arrow points, as Down, Page Down and End do here.
+  switch (event->key()) {
+    case Qt::Key_Left:
+      triggerAction(SliderSingleStepSub);
+      break;
+    case Qt::Key_Right:
+      triggerAction(SliderSingleStepAdd);
+      break;
+    default:
+      QScrollBar::keyPressEvent(event);
+      return;
+  }
+  event->accept();
 }
 
 QFont PixelFont(const QString& family, int pixels) {
@@ -116,4 +261,12 @@ void CentreOnScreen(QWidget* window) {
   QRect frame = window->frameGeometry();
   frame.moveCenter(window->screen()->availableGeometry().center());
   window->move(frame.topLeft());
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }

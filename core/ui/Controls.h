@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <initializer_list>
 
 class QMouseEvent;
 class QProgressBar;
@@ -19,34 +22,100 @@ class ClickLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A panel used as a button: a caption in a bevelled frame. It reports presses
-// and releases so that its window can lower and raise the bevel, and a click
-// when the button is released over it.
-class ButtonPanel : public QLabel {
+// A label that brings news, such as "Всё! Готово": a screen reader tells it
+// once each time it comes into view.
+class NoticeLabel : public ClickLabel {
+  Q_OBJECT
+
+ public:
+  explicit NoticeLabel(const QString& text, QWidget* parent);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// A label that acts as a button: Tab reaches it, and a click, Space or Enter
+// runs it. Once the keyboard has moved the focus in its window, a dotted
+// rectangle shows where the focus is, as Windows draws on its own buttons. A
+// screen reader sees a button named by its caption, which it can press.
+class LabelButton : public QLabel {
+  Q_OBJECT
+
+ public:
+  LabelButton(const QString& caption, QWidget* parent);
+  // What a click does; Space, Enter and a screen reader's press come here too.
+  void Click();
+  // Whether a mouse button or Space holds it down.
+  bool IsDown() const { return down_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  // Where the focus rectangle goes: around the caption.
+  virtual QRect FocusRect() const;
+  virtual void SetDown(bool down);
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool down_ = false;
+};
+
+// A panel used as a button: a caption in a bevelled frame, which sinks while a
+// mouse button or Space holds it down.
+class ButtonPanel : public LabelButton {
   Q_OBJECT
 
  public:
   // The caption in `font` on a panel of `colour`; the font may shrink to fit.
   ButtonPanel(const QString& caption, QWidget* parent, const QFont& font, const QColor& colour);
-  void SetBevelLowered(bool lowered);
   // A one-pixel line in the window-frame colour around the bevel, as a panel
   // with a single border has.
   void AddSingleBorder();
-
- signals:
-  void mouseDown();
-  void mouseUp();
-  void clicked();
+  // The bevel stays raised while the panel is pressed.
+  void StayRaised() { sinks_ = false; }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  QRect FocusRect() const override;
+  void SetDown(bool down) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   int designPixels_ = 0;
   bool bordered_ = false;
+  bool sinks_ = true;
+};
+
+// A push button that acts on Enter too while it has the focus, as a Windows
+// button does in any window; Qt's does so only in a dialog.
+class PushButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  PushButton(const QString& text, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A scroll bar that sets a value, as a slider does: Tab reaches it, the arrow,
+// page and Home and End keys move it, and a screen reader sees a slider.
+class SliderBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  SliderBar(Qt::Orientation orientation, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "MS Sans Serif" (or the system's stand-in) at a pixel height.
@@ -62,3 +131,5 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 void SetGaugeColours(QProgressBar* gauge, const QColor& background, const QColor& bar);
 // Places a window, frame and all, in the middle of its screen.
 void CentreOnScreen(QWidget* window);
+// Tab takes the focus through `widgets` in this order.
+void SetTabOrder(std::initializer_list<QWidget*> widgets);

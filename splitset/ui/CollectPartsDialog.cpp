@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/ui/Controls.h"
+#include "core/ui/ListMemo.h"
 #include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinState.h"
@@ -45,9 +46,9 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
   Label1->setFont(PixelFont(kFont, 16));
   SetTextColour(Label1, kNavy);
 
-  Memo1 = new QPlainTextEdit(this);
+  Memo1 = new ListMemo(this);
   Memo1->setGeometry(8, 72, 513, 145);
-  Memo1->setReadOnly(true);
+  Memo1->setAccessibleName(QStringLiteral("Выбранные части"));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -68,14 +69,9 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
   Panel3->setCursor(Qt::PointingHandCursor);
 
   connect(Panel1, &ButtonPanel::clicked, this, &TForm3::Panel1Click);
-  connect(Panel1, &ButtonPanel::mouseDown, this, &TForm3::Panel1MouseDown);
-  connect(Panel1, &ButtonPanel::mouseUp, this, &TForm3::Panel1MouseUp);
   connect(Panel2, &ButtonPanel::clicked, this, &TForm3::Panel2Click);
-  connect(Panel2, &ButtonPanel::mouseDown, this, &TForm3::Panel2MouseDown);
-  connect(Panel2, &ButtonPanel::mouseUp, this, &TForm3::Panel2MouseUp);
   connect(Panel3, &ButtonPanel::clicked, this, &TForm3::Panel3Click);
-  connect(Panel3, &ButtonPanel::mouseDown, this, &TForm3::Panel3MouseDown);
-  connect(Panel3, &ButtonPanel::mouseUp, this, &TForm3::Panel3MouseUp);
+  SetTabOrder({Memo1, Panel1, Panel2, Panel3});
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -153,8 +149,11 @@ void TForm3::AddPart() {
   state_.Record(*number, path);
   --state_.PartsLeft;
   bool complete = state_.PartsLeft == 0;
-  Panel1->setVisible(!complete);
+  // "Выполнить" takes the place of "Добавить", and the focus with it.
+  const bool focusMoves = complete && focusWidget() == Panel1;
   Panel2->setVisible(complete);
+  if (focusMoves) Panel2->setFocus();
+  Panel1->setVisible(!complete);
   Label1->setText(PartsLeftText(state_.PartsLeft));
   ShowMemo();
 }
@@ -166,28 +165,4 @@ void TForm3::Panel2Click() {
 
 void TForm3::Panel3Click() {
   close();
-}
-
-void TForm3::Panel1MouseDown() {
-  Panel1->SetBevelLowered(true);
-}
-
-void TForm3::Panel1MouseUp() {
-  Panel1->SetBevelLowered(false);
-}
-
-void TForm3::Panel2MouseDown() {
-  Panel2->SetBevelLowered(true);
-}
-
-void TForm3::Panel2MouseUp() {
-  Panel2->SetBevelLowered(false);
-}
-
-void TForm3::Panel3MouseDown() {
-  Panel3->SetBevelLowered(true);
-}
-
-void TForm3::Panel3MouseUp() {
-  Panel3->SetBevelLowered(false);
 }

@@ -36,12 +36,6 @@ class TForm3 : public QDialog {
   void Panel1Click();
   void Panel2Click();
   void Panel3Click();
-  void Panel1MouseDown();
-  void Panel1MouseUp();
-  void Panel2MouseDown();
-  void Panel2MouseUp();
-  void Panel3MouseDown();
-  void Panel3MouseUp();
 
   // Closing by any means (a panel, the close box, Escape) ends here.
   void done(int result) override;

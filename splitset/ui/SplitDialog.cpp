@@ -95,7 +95,9 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   Gauge1->setFormat(QStringLiteral("%p%"));
   Gauge1->setAlignment(Qt::AlignCenter);
   SetGaugeColours(Gauge1, kAqua, kRed);
-  ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel2);
+  Gauge1->setAccessibleName(QStringLiteral("Доля первой части"));
+  ScrollBar1 = new SliderBar(Qt::Horizontal, Panel2);
+  ScrollBar1->setAccessibleName(QStringLiteral("Размер первой части"));
   ScrollBar1->setGeometry(48, 72, 393, 17);
   ScrollBar1->setRange(0, 100);
   ScrollBar1->setSingleStep(1);
@@ -105,6 +107,7 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
   Panel1->setGeometry(104, 152, 313, 33);
   SetBackground(Panel1, kBackground);
+  Panel1->setAccessibleName(QStringLiteral("Число частей"));
   std::array<QRadioButton**, 6> radios = {&RadioButton1, &RadioButton2, &RadioButton3,
                                           &RadioButton4, &RadioButton5, &RadioButton6};
   for (int i = 0; i < 6; ++i) {
@@ -130,6 +133,8 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
       new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, QColor(0xFF, 0x99, 0x33));
   Panel9->setGeometry(320, 216, 121, 25);
   for (ButtonPanel* panel : {Panel8, Panel9}) panel->AddSingleBorder();
+  SetTabOrder({ScrollBar1, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
+               RadioButton6, Panel8, Panel9});
 
   connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm2::ScrollBar1Change);
   // A radio button's handler runs when it becomes the chosen one.
@@ -146,10 +151,6 @@ TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_
   onChosen(RadioButton6, &TForm2::RadioButton6Click);
   connect(Panel8, &ButtonPanel::clicked, this, &TForm2::Panel8Click);
   connect(Panel9, &ButtonPanel::clicked, this, &TForm2::Panel9Click);
-  connect(Panel8, &ButtonPanel::mouseDown, this, &TForm2::Panel8MouseDown);
-  connect(Panel8, &ButtonPanel::mouseUp, this, &TForm2::Panel8MouseUp);
-  connect(Panel9, &ButtonPanel::mouseDown, this, &TForm2::Panel9MouseDown);
-  connect(Panel9, &ButtonPanel::mouseUp, this, &TForm2::Panel9MouseUp);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -273,20 +274,4 @@ void TForm2::Panel8Click() {
 
 void TForm2::Panel9Click() {
   reject();
-}
-
-void TForm2::Panel8MouseDown() {
-  Panel8->SetBevelLowered(true);
-}
-
-void TForm2::Panel8MouseUp() {
-  Panel8->SetBevelLowered(false);
-}
-
-void TForm2::Panel9MouseDown() {
-  Panel9->SetBevelLowered(true);
-}
-
-void TForm2::Panel9MouseUp() {
-  Panel9->SetBevelLowered(false);
 }

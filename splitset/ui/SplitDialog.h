@@ -66,10 +66,6 @@ class TForm2 : public QDialog {
   void RadioButton6Click();
   void Panel8Click();
   void Panel9Click();
-  void Panel8MouseDown();
-  void Panel8MouseUp();
-  void Panel9MouseDown();
-  void Panel9MouseUp();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -16,28 +16,9 @@
 #include "archive/ui/DroppedItems.h"
 #include "core/ui/Controls.h"
 #include "support/Drop.h"
+#include "support/ItemListWindow.h"
 #include "support/ScriptedSeam.h"
 #include "support/TempDir.h"
-
-namespace {
-
-// A path as the list shows it: with the system's own separators.
-QString Q(const std::string& path) {
-  return QDir::toNativeSeparators(QString::fromStdString(path));
-}
-
-// The main window with its item list open.
-struct ItemListWindow {
-  ScriptedSeam seam;
-  TForm1 form{seam};
-  ItemListWindow() {
-    form.show();
-    QTest::mouseClick(form.Label4, Qt::LeftButton);
-  }
-  QString Text() const { return form.Memo1->toPlainText(); }
-};
-
-}  // namespace
 
 TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
   TempDir dir;
@@ -74,7 +55,7 @@ TEST(ItemList, TheFirstPathOfADropIsListedWithItsDefaultName) {
     ItemListWindow w;
     w.form.Edit1->setText("old");
     DropPaths(&w.form, {c.path, dir / "docs/Makefile", dir / "docs"});
-    EXPECT_EQ(w.Text(), Q(c.path));
+    EXPECT_EQ(w.Text(), ListedPath(c.path));
     EXPECT_EQ(w.form.Items->Count(), 1);
     EXPECT_EQ(w.form.Edit1->text(), c.name);
   }
@@ -107,7 +88,7 @@ TEST(ItemList, DropsOfNothingListableChangeNothing) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     DropPaths(&w.form, {path, dir / "a.txt"});
-    EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
+    EXPECT_EQ(w.Text(), ListedPath(dir / "a.txt"));
     EXPECT_EQ(w.form.Items->Count(), 1);
   }
 }
@@ -123,14 +104,15 @@ TEST(ItemList, LaterDropsAddLinesAndTheNameComesBackOnlyForANewFirstItem) {
   w.form.Edit1->clear();
   DropPaths(&w.form, {dir / "b.txt"});
   DropPaths(&w.form, {dir / "b.txt"});  // the same path twice is listed twice
-  EXPECT_EQ(w.Text(), Q(dir / "a.txt") + "\n" + Q(dir / "b.txt") + "\n" + Q(dir / "b.txt"));
+  EXPECT_EQ(w.Text(), ListedPath(dir / "a.txt") + "\n" + ListedPath(dir / "b.txt") + "\n" +
+                          ListedPath(dir / "b.txt"));
   EXPECT_EQ(w.form.Edit1->text(), "");
 
   QTest::mousePress(w.form.Panel4b, Qt::LeftButton);
   EXPECT_EQ(w.form.Panel4b->frameShadow(), QFrame::Sunken);
   QTest::mouseRelease(w.form.Panel4b, Qt::LeftButton);
   EXPECT_EQ(w.form.Panel4b->frameShadow(), QFrame::Raised);
-  EXPECT_EQ(w.Text(), Q(dir / "a.txt") + "\n" + Q(dir / "b.txt"));
+  EXPECT_EQ(w.Text(), ListedPath(dir / "a.txt") + "\n" + ListedPath(dir / "b.txt"));
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
@@ -139,7 +121,7 @@ TEST(ItemList, LaterDropsAddLinesAndTheNameComesBackOnlyForANewFirstItem) {
   EXPECT_EQ(w.form.Edit1->text(), "");
 
   DropPaths(&w.form, {dir / "c.txt"});
-  EXPECT_EQ(w.Text(), Q(dir / "c.txt"));
+  EXPECT_EQ(w.Text(), ListedPath(dir / "c.txt"));
   EXPECT_EQ(w.form.Edit1->text(), "c");
 }
 
@@ -152,13 +134,13 @@ TEST(ItemList, HoldsAtMostAThousandItems) {
   DropPaths(&w.form, {dir / "last"});
   EXPECT_EQ(w.form.Items->Count(), 1000);
   EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
-  EXPECT_FALSE(w.Text().contains(Q(dir / "last")));
+  EXPECT_FALSE(w.Text().contains(ListedPath(dir / "last")));
 
   QTest::mouseClick(w.form.Panel4b, Qt::LeftButton);
   DropPaths(&w.form, {dir / "last"});
   EXPECT_EQ(w.form.Items->Count(), 1000);
   EXPECT_EQ(w.form.Memo1->blockCount(), 1000);
-  EXPECT_TRUE(w.Text().endsWith("\n" + Q(dir / "last")));
+  EXPECT_TRUE(w.Text().endsWith("\n" + ListedPath(dir / "last")));
 }
 
 TEST(ItemList, CloseReturnsToTheCommandPanelAndKeepsTheList) {
@@ -169,7 +151,7 @@ TEST(ItemList, CloseReturnsToTheCommandPanelAndKeepsTheList) {
   QTest::mouseClick(w.form.Panel3b, Qt::LeftButton);
   EXPECT_TRUE(w.form.Panel1a->isVisible());
   EXPECT_FALSE(w.form.Panel1b->isVisible());
-  EXPECT_EQ(w.Text(), Q(dir / "a.txt"));
+  EXPECT_EQ(w.Text(), ListedPath(dir / "a.txt"));
   EXPECT_EQ(w.form.Edit1->text(), "a");
   EXPECT_EQ(w.form.Items->Count(), 1);
 }

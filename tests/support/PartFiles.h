@@ -41,3 +41,10 @@ inline std::vector<std::string> WriteSplitSet(const std::string& sourcePath,
   }
   return paths;
 }
+
+// A source of 3000 bytes, clip.mov in `dir`, split into `count` equal parts
+// beside it; returns the part paths.
+inline std::vector<std::string> SplitClip(const TempDir& dir, int count) {
+  WriteFile(dir / "clip.mov", PatternBytes(3000));
+  return WriteSplitSet(dir / "clip.mov", dir / "clip", kolvex::MakeEqualPlan(3000, count));
+}
