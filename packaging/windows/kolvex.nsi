@@ -109,23 +109,19 @@ FunctionEnd
 ; them, so both wait until it is closed; a silent run gives up at once with
 ; error level 2.
 Function ${un}WaitForKolvexClosed
-  ${Do}
-    Call ${un}KolvexRuns
-    ${If} $R0 = 0
-      Return
-    ${EndIf}
+  again:
+  Call ${un}KolvexRuns
+  ${If} $R0 = 1
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
       "Kolvex запущен из папки $INSTDIR. Закройте его окно и нажмите «Повторить»." \
-      /SD IDCANCEL IDRETRY +2
-    ${Break}
-  ${Loop}
-  SetErrorLevel 2
-  Quit
+      /SD IDCANCEL IDRETRY again
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
 FunctionEnd
 !macroend
 !insertmacro KOLVEX_RUNS ""
 !insertmacro KOLVEX_RUNS "un."
-
 
 ; The user's PATH (HKCU\Environment), entries separated by ";".
 !macro USER_PATH un
@@ -223,13 +219,15 @@ Function AddToUserPath
     ${If} $R3 = 1
       Return  ; already there
     ${EndIf}
-    StrLen $0 "$R0;$INSTDIR;"
+    ; Measured apart: a string made of both would be cut short already.
+    StrLen $0 $R0
+    StrLen $1 $INSTDIR
+    IntOp $0 $0 + $1
+    IntOp $0 $0 + 1  ; the ";" between
     ${If} $0 < ${NSIS_MAX_STRLEN}
       ; An entry goes after the last one, in the value's own way of ending.
       ${If} $R0 == ""
         StrCpy $R0 $INSTDIR
-      ${ElseIf} $R0 == ";"
-        StrCpy $R0 "$R0$INSTDIR;"
       ${Else}
         StrCpy $0 $R0 1 -1
         ${If} $0 == ";"
@@ -347,7 +345,7 @@ Section "Kolvex" SectionProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-Section /o "Добавить папку программы в PATH" SectionPath
+Section /o "Добавить в PATH" SectionPath
   Call AddToUserPath
 SectionEnd
 
