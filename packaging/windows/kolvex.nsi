@@ -63,9 +63,9 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка Kolvex ${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "GNU GPL 3 или более поздняя"
 
-; Sets $R0 to 1 when the kolvex.exe of $INSTDIR runs, otherwise to 0. Only a
-; process of that very file counts: a copy started from elsewhere (the zip's)
-; holds nothing of this folder.
+; Sets $R0 to the name of a program of $INSTDIR that runs (kolvex.exe or
+; kolvex-cli.exe), otherwise to "". Only a process of that very file counts: a
+; copy started from elsewhere (the zip's) holds nothing of this folder.
 !macro KOLVEX_RUNS un
 Function ${un}KolvexRuns
   Push $1
@@ -74,7 +74,7 @@ Function ${un}KolvexRuns
   Push $4
   Push $5
   Push $6
-  StrCpy $R0 0
+  StrCpy $R0 ""
   System::Call 'kernel32::CreateToolhelp32Snapshot(i ${TH32CS_SNAPPROCESS}, i 0) p .r1'
   ${If} $1 P<> -1
     ; PROCESSENTRY32W: its size, the process's id and, at the end, its file name.
@@ -83,12 +83,13 @@ Function ${un}KolvexRuns
     ${DoWhile} $3 <> 0
       System::Call '*$2(i, i, i .r4, &v4, p, i, i, i, i, i, &w260 .r5)'
       ${If} $5 == "kolvex.exe"
+      ${OrIf} $5 == "kolvex-cli.exe"
         System::Call 'kernel32::OpenProcess(i ${PROCESS_QUERY_LIMITED_INFORMATION}, i 0, i r4) p .r6'
         ${If} $6 P<> 0
-          System::Call 'kernel32::QueryFullProcessImageNameW(p r6, i 0, w .r5, *i ${NSIS_MAX_STRLEN}) i .r3'
+          System::Call 'kernel32::QueryFullProcessImageNameW(p r6, i 0, w .r3, *i ${NSIS_MAX_STRLEN})'
           System::Call 'kernel32::CloseHandle(p r6)'
-          ${If} $5 == "$INSTDIR\kolvex.exe"
-            StrCpy $R0 1
+          ${If} $3 == "$INSTDIR\$5"
+            StrCpy $R0 $5
           ${EndIf}
         ${EndIf}
       ${EndIf}
@@ -111,9 +112,9 @@ FunctionEnd
 Function ${un}WaitForKolvexClosed
   again:
   Call ${un}KolvexRuns
-  ${If} $R0 = 1
+  ${If} $R0 != ""
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "Kolvex запущен из папки $INSTDIR. Закройте его окно и нажмите «Повторить»." \
+      "Из папки $INSTDIR запущен $R0. Закройте его и нажмите «Повторить»." \
       /SD IDCANCEL IDRETRY again
     SetErrorLevel 2
     Quit
