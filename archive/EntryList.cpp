@@ -108,7 +108,7 @@ class Lister {
   // often than any archive could hold: a folder listed more often than
   // MaxFolderListings refuses the pack.
   bool Visit(const FolderAt& folder) {
-    Visits& visits = visits_.try_emplace(folder.id, folder.entry, 0).first->second;
+    Visits& visits = visits_.try_emplace(folder.id, Visits{folder.entry, 0}).first->second;
     if (++visits.count <= MaxFolderListings) return true;
     return Refuse(FolderTooOftenText(list_.Path(visits.entry), list_.Path(folder.entry)));
   }
