@@ -1,4 +1,5 @@
 #include <QAccessibleValueChangeEvent>
+#include <QWidget>
 
 #include "core/ui/Notice.h"
 
