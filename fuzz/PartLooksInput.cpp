@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fuzz/TakenBytes.h"
+
 namespace kolvex::fuzz {
 
 namespace {
@@ -13,13 +15,7 @@ constexpr std::size_t kHeaderSize = 14;
 
 PartLooksInput DecodePartLooksInput(std::span<const std::uint8_t> bytes) {
   PartLooksInput input;
-  std::size_t at = 0;
-  auto take = [&](std::size_t n) {
-    n = std::min(n, bytes.size() - at);
-    std::string taken(reinterpret_cast<const char*>(bytes.data() + at), n);
-    at += n;
-    return taken;
-  };
+  TakenBytes take(bytes);
   const std::string head = take(3);
   if (head.size() < 3) return input;
   input.automatic = head[0] & 1;
@@ -28,9 +24,9 @@ PartLooksInput DecodePartLooksInput(std::span<const std::uint8_t> bytes) {
   // The name stands alone in its folder.
   std::replace(input.chosenName.begin(), input.chosenName.end(), '/', '_');
   std::replace(input.chosenName.begin(), input.chosenName.end(), '\\', '_');
-  while (at < bytes.size() && input.parts.size() < kMaxParts) {
+  while (!take.AtEnd() && input.parts.size() < kMaxParts) {
     PartLooksInput::Part part;
-    part.header = take(bytes[at++] % (kHeaderSize + 1));
+    part.header = take(take.Byte() % (kHeaderSize + 1));
     const std::string size = take(8);
     std::uint64_t dataSize = 0;
     for (std::size_t i = size.size(); i-- > 0;) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fuzz/TakenBytes.h"
+
 namespace kolvex::fuzz {
 
 namespace {
@@ -20,13 +22,7 @@ std::string UsableName(std::string name) {
 
 PartSetInput DecodePartSetInput(std::span<const std::uint8_t> bytes) {
   PartSetInput input;
-  std::size_t at = 0;
-  auto take = [&](std::size_t n) {
-    n = std::min(n, bytes.size() - at);
-    std::string taken(reinterpret_cast<const char*>(bytes.data() + at), n);
-    at += n;
-    return taken;
-  };
+  TakenBytes take(bytes);
   const std::string head = take(2);
   if (head.size() < 2) return input;
   const auto flags = static_cast<std::uint8_t>(head[0]);
@@ -35,8 +31,8 @@ PartSetInput DecodePartSetInput(std::span<const std::uint8_t> bytes) {
   input.repeatFirst = flags & 4;
   input.relative = flags & 8;
   input.chosen = static_cast<std::uint8_t>(head[1]);
-  while (at < bytes.size() && input.parts.size() < kMaxParts) {
-    const std::size_t nameLength = bytes[at++];
+  while (!take.AtEnd() && input.parts.size() < kMaxParts) {
+    const std::size_t nameLength = take.Byte();
     std::string name = UsableName(take(nameLength));
     const std::string length = take(2);
     std::size_t dataLength = 0;
