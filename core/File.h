@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +28,15 @@ inline constexpr const char* FolderFlushFailedText = "Не удалось зап
 inline constexpr const char* NotRegularFileReason = "не обычный файл";
 
 // How much of one file's written data may wait in memory before its write-out
-// is started; the program waits for the window before, so at most two windows
-// are ever on their way. That keeps the progress with the device, not with
-// memory, and a stop on a slow stick takes moments: 16 MiB at 25 MiB/s. On a
-// disk that keeps up the window grows, up to the largest, so that the disk
-// gets work in large pieces.
+// is started. A started window is waited for once the windows started before
+// the one being filled hold more than may be on their way; that keeps the
+// progress with the device, not with memory, and a stop on a slow stick takes
+// moments: 16 MiB at 25 MiB/s. On a disk that keeps up the window and what may
+// be on its way grow, up to the largest, so that the disk always has work queued
+// while the next window fills; waits that take long shrink them again.
 inline constexpr std::int64_t WriteBehindWindow = std::int64_t{8} << 20;
-inline constexpr std::int64_t LargestWriteBehindWindow = std::int64_t{128} << 20;
+inline constexpr std::int64_t LargestWriteBehindWindow = std::int64_t{64} << 20;
+inline constexpr std::int64_t MostOnItsWay = std::int64_t{512} << 20;
 
 class FileError : public std::runtime_error {
  public:
@@ -123,8 +126,9 @@ class File {
   // Writes all n bytes; a short write (a full disk) is an error.
   void WriteAll(const void* data, std::size_t n);
   // Counts n bytes that the system wrote into the file for the program (its own
-  // copy between files); WriteAll counts its own. Every WriteBehindWindow bytes
-  // the window's write-out is started and the window before it waited for.
+  // copy between files); WriteAll counts its own. Every window's write-out is
+  // started when it is full, and the oldest ones waited for when too much is on
+  // its way.
   void Wrote(std::int64_t n);
   // Waits until everything written has reached the device; what the device
   // reports then (a pulled stick, a disk found full late) is an error.
@@ -159,14 +163,19 @@ class File {
   std::string path_;
   std::int64_t sizeAtOpen_ = 0;
   FileIdentity identityAtOpen_;
-  // The write-behind: bytes written from the start, where the window being
-  // filled began and where the one before it began. Targets are written front
-  // to back, so these are the file's offsets.
+  // The write-behind: bytes written from the start and where the window being
+  // filled began; the windows started and not yet waited for, oldest first, by
+  // where each begins (each ends where the next begins, the newest at windowAt).
+  // Targets are written front to back, so these are the file's offsets.
   struct WriteOut {
     std::int64_t written = 0;
     std::int64_t windowAt = 0;
-    std::int64_t previousAt = 0;
     std::int64_t window = WriteBehindWindow;
+    std::int64_t mayBeOnItsWay = WriteBehindWindow;
+    // Room for every window on its way: what may be on its way is at most eight
+    // windows of the largest size, or of any smaller size it shrinks to with them.
+    std::array<std::int64_t, 12> started{};
+    std::size_t startedCount = 0;
     // Learnt at the first full window: whether the file system writes back on
     // its own (the window's write-out can be started and waited for), or must
     // be asked to flush the file itself every window (FUSE).

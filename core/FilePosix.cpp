@@ -218,21 +218,34 @@ void File::WriteBehind() {
     out.kind = KernelWritesBack(fd) ? WriteOut::Behind : WriteOut::FlushEach;
   }
   if (out.kind == WriteOut::Behind) {
-    // The window just filled goes out, and the one before it must be out
-    // before more is written.
+    // The window just filled goes out; the oldest ones must be out before more
+    // is written while the ones before it hold more than may be on its way.
     int error = SyncRange(fd, out.windowAt, out.written, SYNC_FILE_RANGE_WRITE);
-    if (error == 0 && out.previousAt < out.windowAt) {
-      const auto start = std::chrono::steady_clock::now();
+    out.started[out.startedCount++] = out.windowAt;
+    const auto start = std::chrono::steady_clock::now();
+    bool waited = false;
+    while (error == 0 && out.startedCount > 1 &&
+           (out.windowAt - out.started[0] > out.mayBeOnItsWay ||
+            out.startedCount == out.started.size())) {
       error = SyncRange(
-          fd, out.previousAt, out.windowAt,
+          fd, out.started[0], out.started[1],
           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      std::copy(out.started.begin() + 1, out.started.begin() + out.startedCount,
+                out.started.begin());
+      --out.startedCount;
+      waited = true;
+    }
+    if (waited) {
       // How long the wait took tells how far the device is behind: one that
-      // keeps up gets larger windows, a slow stick keeps small ones.
-      const auto waited = std::chrono::steady_clock::now() - start;
-      if (waited < kDeviceKeepsUp) {
+      // keeps up gets larger windows and more of them on their way, a slow
+      // stick keeps one small one.
+      const auto took = std::chrono::steady_clock::now() - start;
+      if (took < kDeviceKeepsUp) {
         out.window = std::min(out.window * 2, LargestWriteBehindWindow);
-      } else if (waited > kDeviceLagsBehind) {
+        out.mayBeOnItsWay = std::min(out.mayBeOnItsWay * 2, MostOnItsWay);
+      } else if (took > kDeviceLagsBehind) {
         out.window = std::max(out.window / 2, WriteBehindWindow);
+        out.mayBeOnItsWay = std::max(out.mayBeOnItsWay / 2, WriteBehindWindow);
       }
     }
     if (NoSyncFileRange(error)) {
@@ -240,7 +253,6 @@ void File::WriteBehind() {
     } else if (error != 0) {
       Fail(FlushFailedText, error);
     }
-    out.previousAt = out.windowAt;
   }
   if (out.kind == WriteOut::FlushEach) Flush();
   out.windowAt = out.written;

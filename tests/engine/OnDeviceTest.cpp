@@ -184,8 +184,8 @@ TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
   }
 }
 
-TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
-  // Enough for three windows also when they grow on a disk that keeps up.
+TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOldestOnes) {
+  // Enough for several windows also when they grow on a disk that keeps up.
   const std::int64_t size = 6 * WriteBehindWindow + 5 * BlockSize + 1;
   for (bool kernelCopy : {true, false}) {
     SCOPED_TRACE(kernelCopy ? "the kernel's copy" : "through the buffer");
@@ -193,28 +193,32 @@ TEST(OnDevice, WriteBehindStartsEachWindowAndWaitsForTheOneBefore) {
     FlushWatch watch;
     CopyAcross(dir, size, kernelCopy);
     // Each window is started when it is full (at the first write past its
-    // end: BlockCopy moves up to a few dozen blocks at a time), and the one
-    // before it waited for; the rest is left to the final flush.
+    // end: BlockCopy moves up to a few dozen blocks at a time), back to back;
+    // started windows are waited for oldest first, and the first one as soon
+    // as the second has started: at first only one may be on its way. The
+    // rest is left to the final flush.
     const auto calls = watch.CallsOn(Kind::WriteOut, dir / "dst");
-    ASSERT_GE(calls.size(), 5u);
-    // The first three windows. Started: [0, a), [a, b), [b, c); waited for: [0, a) after [a, b) was
-    // started, [a, b) after [b, c).
-    const std::int64_t w = WriteBehindWindow;
-    const FlushWatch::Call& first = calls[0];
-    const FlushWatch::Call& second = calls[1];
-    const FlushWatch::Call& third = calls[3];
-    EXPECT_EQ(first.from, 0);
-    EXPECT_EQ(second.from, first.to);
-    EXPECT_EQ(third.from, second.to);
-    for (const FlushWatch::Call* started : {&first, &second, &third}) {
-      EXPECT_FALSE(started->waits);
-      EXPECT_GE(started->to - started->from, w);
-      EXPECT_LT(started->to - started->from, kolvex::LargestWriteBehindWindow + 64 * BlockSize);
+    ASSERT_GE(calls.size(), 4u);
+    std::vector<FlushWatch::Call> started;
+    std::size_t waited = 0;
+    for (const FlushWatch::Call& call : calls) {
+      if (call.waits) {
+        ASSERT_LT(waited + 1, started.size()) << "only a window followed by another is waited for";
+        EXPECT_EQ(std::pair(call.from, call.to),
+                  std::pair(started[waited].from, started[waited].to));
+        ++waited;
+      } else {
+        EXPECT_EQ(call.from, started.empty() ? 0 : started.back().to);
+        EXPECT_GE(call.to - call.from, WriteBehindWindow);
+        EXPECT_LT(call.to - call.from, kolvex::LargestWriteBehindWindow + 64 * BlockSize);
+        EXPECT_LE(call.from - (waited < started.size() ? started[waited].from : call.from),
+                  kolvex::MostOnItsWay + kolvex::LargestWriteBehindWindow + 64 * BlockSize);
+        started.push_back(call);
+      }
     }
+    EXPECT_FALSE(calls[1].waits);
     EXPECT_TRUE(calls[2].waits);
-    EXPECT_EQ(std::pair(calls[2].from, calls[2].to), std::pair(first.from, first.to));
-    EXPECT_TRUE(calls[4].waits);
-    EXPECT_EQ(std::pair(calls[4].from, calls[4].to), std::pair(second.from, second.to));
+    EXPECT_EQ(std::pair(calls[2].from, calls[2].to), std::pair(calls[0].from, calls[0].to));
     EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(size));
   }
 }
