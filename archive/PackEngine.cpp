@@ -49,7 +49,15 @@ class RecordWriter {
 
   // What was gathered is given up before it is written: after a write that
   // failed part way, writing it again would repeat the bytes that went out.
-  void Flush() { archive_.WriteAll(buffer_.Data(), std::exchange(gathered_, 0)); }
+  // Hashed before the buffer is filled again.
+  void Flush() {
+    const std::size_t n = std::exchange(gathered_, 0);
+    archive_.WriteAll(buffer_.Data(), n);
+    if (buffer_.digests != nullptr) {
+      buffer_.digests->Hand(buffer_.Data(), n);
+      buffer_.digests->Wait();
+    }
+  }
 
  private:
   // A head (at most RecordHeaderSize + MaxNameLength bytes) or one block
@@ -97,7 +105,8 @@ class FolderInHand {
 }  // namespace
 
 PackResult WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
-                        CopyBuffer& buffer, StopLooks looks) {
+                        CopyBuffer& buffer, StopLooks looks, Sha256* digest) {
+  if (digest != nullptr) buffer.digests->Into(digest);
   // First, so that a thread the system cannot start leaves no empty archive.
   FileOpener opener(list);
   const FolderOnDevice archiveFolder(FolderPartOf(archivePath));

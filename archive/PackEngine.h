@@ -5,6 +5,7 @@
 
 #include "archive/EntryList.h"
 #include "core/BlockCopy.h"
+#include "core/Sha256.h"
 
 namespace kolvex {
 
@@ -41,9 +42,11 @@ struct PackResult {
 // ends sooner than its size said, and a failed write throw FileError, which
 // also says that the archive was removed. Files are opened a few dozen ahead on
 // a second thread (FileOpener); a file that could not be opened is still
-// reported at its own record.
+// reported at its own record. With `digest`, whose bytes the buffer's digests
+// hash as they pass, every byte written to the archive goes into it in order.
 enum class StopLooks { InLargeFiles, AlsoBetweenRecords };
 PackResult WriteArchive(const EntryList& list, const std::string& archivePath, Gauge& gauge,
-                        CopyBuffer& buffer, StopLooks looks = StopLooks::InLargeFiles);
+                        CopyBuffer& buffer, StopLooks looks = StopLooks::InLargeFiles,
+                        Sha256* digest = nullptr);
 
 }  // namespace kolvex

@@ -4,8 +4,13 @@
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/RestoreEngine.h"
+#include "core/ChecksumFile.h"
+#include "core/DigestThread.h"
 #include "core/File.h"
+#include "core/Folder.h"
 #include "core/Room.h"
+#include "core/Text.h"
 
 namespace kolvex {
 
@@ -51,11 +56,27 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   // not begun.
   const EntryList list = BuildEntryList(items, ListFolder, ListedSizes::Taken);
   if (!list.refusal.empty()) return {Outcome::Refused, list.refusal};
+  const std::string sumsPath = ArchiveChecksumPath(*archive);
+  if (options.checksum && PathTaken(sumsPath)) {
+    std::string text = ArchiveExistsText;
+    if (options.nameTakenArchive) text += "\n" + sumsPath;
+    return {Outcome::Refused, text};
+  }
   if (auto refusal = Unfitting(list, *archive)) return {Outcome::Refused, *refusal};
 
   CopyBuffer buffer;
-  PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks);
-  return {result.stopped ? Outcome::Stopped : Outcome::Done, std::move(result.removed)};
+  std::optional<DigestThread> digests;
+  Sha256 digest;
+  if (options.checksum) buffer.digests = &digests.emplace();
+  PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks,
+                                   options.checksum ? &digest : nullptr);
+  if (result.stopped) return {Outcome::Stopped, std::move(result.removed)};
+  // Last, so that a checksum file always speaks of a whole archive.
+  if (options.checksum) {
+    WriteChecksumFile(sumsPath, {{digest.Finish(), FileNameOf(*archive)}},
+                      FolderOnDevice(FolderPartOf(sumsPath)));
+  }
+  return {Outcome::Done, {}};
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ struct PackOptions {
   // The refusal of a taken archive name names the path (the command line).
   bool nameTakenArchive = false;
   StopLooks looks = StopLooks::InLargeFiles;
+  // The archive's checksum file is written too, once the archive is on the
+  // device; its name is refused as the archive's is.
+  bool checksum = false;
 };
 
 inline constexpr const char* NoItemsText = "Выберите файлы, папки";

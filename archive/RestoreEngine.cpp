@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/TargetFolder.h"
+#include "core/ChecksumFile.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 
@@ -121,8 +122,31 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
          " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
 }
 
-ArchiveReader::Pieces::Pieces(const std::string& archivePath)
+std::string ArchiveChecksumPath(const std::string& archivePath) {
+  return archivePath + std::string(ChecksumFileEnding);
+}
+
+std::string ArchiveDiffersText(const std::string& archivePath) {
+  return "Архив «" + archivePath + "» повреждён: его содержимое отличается от записанного " +
+         "при упаковке в «" + ArchiveChecksumPath(archivePath) +
+         "». Все записи восстановлены, но данные в них могут быть неверны.";
+}
+
+void ArchiveReader::Seen::Read(std::int64_t at, const char* data, std::size_t n) {
+  if (digest == nullptr) return;
+  if (at > hashed) {
+    gap = true;
+    return;
+  }
+  const std::int64_t end = at + static_cast<std::int64_t>(n);
+  if (end <= hashed) return;
+  digest->Update(data + (hashed - at), static_cast<std::size_t>(end - hashed));
+  hashed = end;
+}
+
+ArchiveReader::Pieces::Pieces(const std::string& archivePath, Seen& seen)
     : archive_(File::OpenRead(archivePath)),
+      seen_(seen),
       size_(archive_.Size()),
       pieceRoom_(static_cast<std::size_t>(std::clamp<std::int64_t>(size_, 0, kPieceSize))) {
   // Not filled: only bytes read into it are ever looked at.
@@ -153,11 +177,31 @@ const char* ArchiveReader::Pieces::At(std::int64_t offset, std::size_t n) {
   }
   pieceLength_ = kept + archive_.ReadSomeAt(piece_.get() + kept, wanted - kept,
                                             offset + static_cast<std::int64_t>(kept));
+  seen_.Read(offset + static_cast<std::int64_t>(kept), piece_.get() + kept, pieceLength_ - kept);
   return pieceLength_ >= n ? piece_.get() : nullptr;
 }
 
 ArchiveReader::ArchiveReader(const std::string& archivePath, NameHash hash)
-    : pieces_(archivePath), records_(pieces_, hash) {}
+    : pieces_(archivePath, seen_), records_(pieces_, hash) {}
+
+void ArchiveReader::HashRest(CopyBuffer& buffer) {
+  if (seen_.digest == nullptr) return;
+  File& archive = pieces_.Archive();
+  if (seen_.gap) {
+    // Rare (a read that came short): the whole archive once more, in order.
+    seen_.digest->Finish();
+    seen_.hashed = 0;
+    seen_.gap = false;
+  }
+  const std::int64_t rest = pieces_.Size() - seen_.hashed;
+  if (rest <= 0) return;
+  archive.Seek(seen_.hashed);
+  buffer.digests->Into(seen_.digest);
+  SilentGauge quiet;
+  std::int64_t done = 0;
+  BlockRead(archive, rest, done, buffer, quiet);
+  seen_.hashed += rest;
+}
 
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
   const std::int64_t size = Record().header.DataSize;
@@ -178,12 +222,21 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
     return false;
   }
   pieces_.Archive().Seek(dataAt);
-  return BlockCopy(pieces_.Archive(), target, size, done, buffer, gauge);
+  if (seen_.digest == nullptr)
+    return BlockCopy(pieces_.Archive(), target, size, done, buffer, gauge);
+  // The piece in hand may hold the data's beginning, hashed already.
+  if (dataAt > seen_.hashed) seen_.gap = true;
+  buffer.digests->Into(seen_.digest);
+  buffer.digests->PassOver(std::clamp<std::int64_t>(seen_.hashed - dataAt, 0, size));
+  const bool stopped = BlockCopy(pieces_.Archive(), target, size, done, buffer, gauge);
+  if (!seen_.gap) seen_.hashed = std::max(seen_.hashed, dataAt + size);
+  return stopped;
 }
 
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
-                              Gauge& gauge, CopyBuffer& buffer) {
+                              Gauge& gauge, CopyBuffer& buffer, Sha256* digest) {
   ArchiveReader reader(archivePath);
+  if (digest != nullptr) reader.HashInto(*digest);
   TargetFolder target(targetFolder);
   const FolderOnDevice device(targetFolder);
   // Each file and folder is counted as the pages it takes at least.
@@ -230,7 +283,9 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   device.FlushAll();
   if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage(), std::nullopt};
   if (folded) return {RestoreOutcome::NamesFolded, std::nullopt, reader.Record()};
-  return {stopped ? RestoreOutcome::Stopped : RestoreOutcome::Done, std::nullopt, std::nullopt};
+  if (stopped) return {RestoreOutcome::Stopped, std::nullopt, std::nullopt};
+  reader.HashRest(buffer);
+  return {RestoreOutcome::Done, std::nullopt, std::nullopt};
 }
 
 }  // namespace kolvex

@@ -9,6 +9,7 @@
 #include "archive/RecordReader.h"
 #include "core/BlockCopy.h"
 #include "core/File.h"
+#include "core/Sha256.h"
 
 namespace kolvex {
 
@@ -32,6 +33,12 @@ std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& 
 inline constexpr const char* RestoreStoppedText =
     "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
+// The archive's checksum file: its path and ".sha256".
+std::string ArchiveChecksumPath(const std::string& archivePath);
+// Said after a restore of every record when the archive's bytes are not those
+// its checksum file recorded when it was packed.
+std::string ArchiveDiffersText(const std::string& archivePath);
+
 // Reads an archive file's records as RecordReader does, and copies their data;
 // data the caller does not copy is skipped.
 class ArchiveReader {
@@ -50,14 +57,28 @@ class ArchiveReader {
   bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
   std::int64_t Remaining() const { return records_.Remaining(); }
   bool NameMetBefore() { return records_.NameMetBefore(); }
+  // Hashes the archive's bytes into `digest` as they are read, each once and
+  // in order; CopyData hands them to the buffer's digests.
+  void HashInto(Sha256& digest) { seen_.digest = &digest; }
+  // Completes the digest with what reading did not reach, once the records
+  // are all read: when they are whole, it holds the whole archive's bytes.
+  void HashRest(CopyBuffer& buffer);
 
  private:
+  // How far the archive's bytes have been hashed from the front.
+  struct Seen {
+    Sha256* digest = nullptr;
+    std::int64_t hashed = 0;
+    // Bytes were read past what was hashed: the digest is made anew at the end.
+    bool gap = false;
+    void Read(std::int64_t at, const char* data, std::size_t n);
+  };
   // The archive's file, read in large pieces: each piece a buffer's worth, or
   // the whole archive when that is smaller, so that a small restore does not
   // pay for a large buffer.
   class Pieces final : public ArchiveBytes {
    public:
-    explicit Pieces(const std::string& archivePath);
+    Pieces(const std::string& archivePath, Seen& seen);
 
     std::int64_t Size() const override { return size_; }
     // From the piece in hand or a new one.
@@ -66,6 +87,7 @@ class ArchiveReader {
 
    private:
     File archive_;
+    Seen& seen_;
     std::int64_t size_ = 0;
     // The piece in hand, from `pieceAt_` on, in a buffer of `pieceRoom_` bytes.
     std::unique_ptr<char[]> piece_;
@@ -74,6 +96,7 @@ class ArchiveReader {
     std::size_t pieceLength_ = 0;
   };
 
+  Seen seen_;
   Pieces pieces_;
   RecordReader records_;
 };
@@ -102,8 +125,10 @@ std::string DescribeFoldedNames(const std::string& archivePath, const std::strin
 // or at one whose name the file system holds as an earlier record's other name
 // (it folds letter case), making nothing for it; what came before stays. A
 // folder that exists already or cannot be made, or a file that cannot be
-// created, throws FileError.
+// created, throws FileError. With `digest` (and the buffer's digests), the
+// archive's bytes are hashed as they are read: at Done it holds the digest of
+// the whole archive.
 RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string& targetFolder,
-                              Gauge& gauge, CopyBuffer& buffer);
+                              Gauge& gauge, CopyBuffer& buffer, Sha256* digest = nullptr);
 
 }  // namespace kolvex

@@ -4,11 +4,25 @@
 
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreRoom.h"
+#include "core/ChecksumFile.h"
+#include "core/DigestThread.h"
 #include "core/File.h"
+#include "core/Text.h"
 
 namespace kolvex {
 
 namespace {
+
+// The digest the archive's checksum file beside it records for it; nothing
+// where there is none or it does not name the archive. One that cannot be
+// read throws.
+std::optional<Sha256Digest> RecordedDigest(const std::string& archive) {
+  const std::string path = ArchiveChecksumPath(archive);
+  if (!FileExists(path)) return std::nullopt;
+  const ChecksumList sums = ReadChecksumFile(path);
+  if (const ChecksumLine* line = FindChecksum(sums, FileNameOf(archive))) return line->digest;
+  return std::nullopt;
+}
 
 Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   auto missing = [&options](const std::string& archive) {
@@ -24,14 +38,26 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   if (!FileExists(*archive)) return missing(*archive);
   if (FolderExists(*folder)) return {Outcome::Refused, FolderExistsText};
   if (auto refusal = CheckRestoreFits(*archive, *folder)) return {Outcome::Refused, *refusal};
+  std::optional<Sha256Digest> recorded;
+  try {
+    recorded = RecordedDigest(*archive);
+  } catch (const ChecksumFileError& error) {
+    return {Outcome::Refused, error.what()};
+  }
   // Before the folder: memory too short for it leaves nothing behind.
   CopyBuffer buffer;
+  std::optional<DigestThread> digests;
+  Sha256 digest;
+  if (recorded) buffer.digests = &digests.emplace();
   MakeFolder(*folder);
 
-  const RestoreOutcome restored =
-      RestoreArchive(*archive, *folder, questions.Copying(*archive), buffer);
+  const RestoreOutcome restored = RestoreArchive(*archive, *folder, questions.Copying(*archive),
+                                                 buffer, recorded ? &digest : nullptr);
   switch (restored.status) {
     case RestoreOutcome::Done:
+      if (recorded && digest.Finish() != *recorded) {
+        return {Outcome::Damaged, ArchiveDiffersText(*archive)};
+      }
       return {Outcome::Done, {}};
     case RestoreOutcome::Stopped:
       return {Outcome::Stopped, {}};

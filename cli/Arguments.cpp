@@ -81,6 +81,8 @@ Arguments ParseArguments(const std::vector<std::string>& words,
       args.quiet = true;
     } else if (word == "--manual") {
       args.manual = true;
+    } else if (word == "--checksum") {
+      args.checksum = true;
     } else if (word == "--output") {
       args.output = value();
     } else if (word == "--parts") {

@@ -14,6 +14,7 @@ struct Arguments {
   bool quiet = false;
   bool help = false;
   bool manual = false;
+  bool checksum = false;
   std::optional<std::string> output;
   std::optional<std::int64_t> parts;
   std::optional<std::int64_t> cut;

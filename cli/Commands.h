@@ -11,5 +11,6 @@ int Pack(const Arguments& args);
 int Restore(const Arguments& args);
 int List(const Arguments& args);
 int Info(const Arguments& args);
+int Verify(const Arguments& args);
 
 }  // namespace kolvex::cli

@@ -71,8 +71,9 @@ int Pack(const Arguments& args) {
     CliPack questions(args);
     // Ctrl+C is looked at before every record too: a tree of small files, whose
     // copies never look, stops after a whole record.
-    outcome =
-        RunPack(questions, {.nameTakenArchive = true, .looks = StopLooks::AlsoBetweenRecords});
+    outcome = RunPack(questions, {.nameTakenArchive = true,
+                                  .looks = StopLooks::AlsoBetweenRecords,
+                                  .checksum = args.checksum});
   }
   // The progress bar has ended its line before anything else is said.
   return ExitCodeOf(outcome);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/DigestThread.h"
 #include "core/File.h"
 
 namespace kolvex {
@@ -44,6 +45,10 @@ class CopyBuffer {
   std::size_t Size() const { return bytes_.size(); }
   // Cleared when the kernel cannot copy between the two files directly.
   bool kernelCopy = true;
+  // Where a command makes or checks checksums: the thread the bytes are hashed
+  // on as they pass. The copy then goes through the buffer, never the kernel's
+  // copy, one half read and written while the other is hashed.
+  DigestThread* digests = nullptr;
 
  private:
   std::vector<char> bytes_;
@@ -61,8 +66,13 @@ inline constexpr std::int64_t BlocksPerLook = 40;
 // came with the last full block; the last partial block does not move the
 // gauge, which is back at 0 when the copy returns.
 // Returns true when the user stopped the copy. A read or write that fails, or a
-// source that ends before `count` bytes, throws FileError.
+// source that ends before `count` bytes, throws FileError. With the buffer's
+// digests, every byte moved has been hashed when it returns.
 bool BlockCopy(File& source, File& target, std::int64_t count, std::int64_t& done,
                CopyBuffer& buffer, Gauge& gauge);
+// The same without a target: the bytes are only read, and hashed by the
+// buffer's digests.
+bool BlockRead(File& source, std::int64_t count, std::int64_t& done, CopyBuffer& buffer,
+               Gauge& gauge);
 
 }  // namespace kolvex

@@ -177,6 +177,21 @@ void WriteCommandLines(const std::string& seeds) {
   for (const auto& [name, bytes] : lines) WriteWholeFile(seeds + "/" + name, bytes);
 }
 
+// Checksum files as sha256sum writes them, escaped names and the tagged form
+// among them, and one with a line that is none.
+void WriteChecksumFiles(const std::string& seeds) {
+  const std::string hex = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"split", hex + "  report.pdf\n" + hex + "  report1.ptz1\n" + hex + "  report2.ptz1\n"},
+      {"escaped", "\\" + hex + "  a\\\\b\\nc\\rd\n"},
+      {"binary-crlf", hex + " *Отчёт 1.ptz1\r\n# comment\r\n\r\n"},
+      {"tagged", "SHA256 (archive.aiof) = " + hex + "\n"},
+      {"no-final-line-feed", hex + "  x.aiof"},
+      {"bad-line", hex + "  ok\nnot a line\n"},
+  };
+  for (const auto& [name, bytes] : files) WriteWholeFile(seeds + "/" + name, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,7 +203,7 @@ int main(int argc, char** argv) {
   const std::string scratch = seeds + "/.scratch";
   try {
     fs::remove_all(scratch);
-    for (const char* target : {"restore", "join", "names", "arguments", "parts"}) {
+    for (const char* target : {"restore", "join", "names", "arguments", "parts", "checksums"}) {
       fs::remove_all(seeds + "/" + target);
       fs::create_directories(seeds + "/" + target);
     }
@@ -202,6 +217,7 @@ int main(int argc, char** argv) {
     WritePartSets(scratch, seeds + "/join", seeds + "/parts");
     WriteNames(seeds + "/names");
     WriteCommandLines(seeds + "/arguments");
+    WriteChecksumFiles(seeds + "/checksums");
     fs::remove_all(scratch);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "kolvex-fuzz-seeds: %s\n", error.what());

@@ -1,5 +1,6 @@
 # Bash completion for kolvex-cli: commands, their options, and file names
-# narrowed to part files (*.ptz1) or archives (*.aiof) where one is expected.
+# narrowed to part files (*.ptz1) or archives (*.aiof) where one is expected;
+# verify takes any file (a part, an archive or a checksum file).
 
 # Adds the files matching a glob, and folders to descend into.
 _kolvex_cli_files() {
@@ -21,14 +22,15 @@ _kolvex_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W "split join pack restore list info --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "split join pack restore list info verify --help --version" -- "$cur"))
     return
   fi
   local command=${COMP_WORDS[1]} options
   case $command in
-    split) options="--parts --cut --max-size --quiet --help" ;;
+    split) options="--parts --cut --max-size --checksum --quiet --help" ;;
     join) options="--manual --output --quiet --help" ;;
-    pack | restore) options="--quiet --help" ;;
+    pack) options="--checksum --quiet --help" ;;
+    restore | verify) options="--quiet --help" ;;
     list | info) options="--help" ;;
     *) return ;;
   esac

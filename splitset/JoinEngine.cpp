@@ -1,5 +1,6 @@
 #include "splitset/JoinEngine.h"
 
+#include "core/DigestThread.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 #include "core/Unfinished.h"
@@ -59,9 +60,47 @@ SiblingParts FindSiblingParts(std::string_view partPath, int count) {
 
 namespace {
 
-// Appends the parts' data to `output`, until a foreign part or a stop.
+// Hashes what the join reads while a proof is to be checked: the part in hand,
+// header and all, and the joined file's bytes; the buffer is left as it was found.
+class JoinDigests {
+ public:
+  JoinDigests(CopyBuffer& buffer, JoinProof* proof) : buffer_(buffer), proof_(proof) {
+    if (proof_ != nullptr) buffer_.digests = &thread_.emplace();
+  }
+  ~JoinDigests() { buffer_.digests = nullptr; }
+  JoinDigests(const JoinDigests&) = delete;
+  JoinDigests& operator=(const JoinDigests&) = delete;
+
+  void BeginPart(const PartHeader& header) {
+    if (proof_ == nullptr) return;
+    part_.Update(header.data(), header.size());
+    thread_->Into(&part_, &whole_);
+  }
+  // Whether the part at `place` (from 0) holds what the proof recorded.
+  bool PartHolds(std::size_t place) {
+    if (proof_ == nullptr) return true;
+    const Sha256Digest digest = part_.Finish();
+    return !proof_->parts[place] || *proof_->parts[place] == digest;
+  }
+  bool WholeHolds() {
+    if (proof_ == nullptr) return true;
+    const Sha256Digest digest = whole_.Finish();
+    return !proof_->whole || *proof_->whole == digest;
+  }
+
+ private:
+  CopyBuffer& buffer_;
+  JoinProof* proof_;
+  Sha256 whole_;
+  Sha256 part_;
+  std::optional<DigestThread> thread_;
+};
+
+// Appends the parts' data to `output`, until a foreign part, a stop or a part
+// that differs from its proof.
 JoinOutcome AppendParts(std::span<PartLook> parts, const SetTag& expectedTag, File& output,
-                        Gauge& gauge, CopyBuffer& buffer) {
+                        Gauge& gauge, CopyBuffer& buffer, JoinProof* proof) {
+  JoinDigests digests(buffer, proof);
   bool accepted = false;
   for (PartLook& look : parts) {
     File& part = *look.file;
@@ -71,25 +110,31 @@ JoinOutcome AppendParts(std::span<PartLook> parts, const SetTag& expectedTag, Fi
     }
     accepted = true;
     part.Seek(PartHeaderSize);
+    digests.BeginPart(*look.header);
     std::int64_t done = 0;
     if (BlockCopy(part, output, look.dataSize, done, buffer, gauge)) return JoinOutcome::Stopped;
     // What was judged is what was joined only if nothing was written to the
     // part meanwhile: a part still growing or cut short is no part of the set.
     if (part.Size() != part.SizeAtOpen()) part.FailResized(part.SizeAtOpen());
+    if (!digests.PartHolds(static_cast<std::size_t>(&look - parts.data()))) {
+      proof->differing = look.path;
+      return JoinOutcome::Differs;
+    }
     look.file.reset();
   }
-  return JoinOutcome::Joined;
+  return digests.WholeHolds() ? JoinOutcome::Joined : JoinOutcome::Differs;
 }
 
 }  // namespace
 
 JoinOutcome JoinParts(std::span<PartLook> parts, const SetTag& expectedTag,
-                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer) {
+                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer,
+                      JoinProof* proof) {
   const FolderOnDevice folder(FolderPartOf(outputPath));
   File output = File::CreateNew(outputPath);
   JoinOutcome outcome = JoinOutcome::Joined;
   try {
-    outcome = AppendParts(parts, expectedTag, output, gauge, buffer);
+    outcome = AppendParts(parts, expectedTag, output, gauge, buffer, proof);
     // Also after a stop: what stays is on the device when the join ends.
     if (outcome == JoinOutcome::Joined || outcome == JoinOutcome::Stopped) output.Flush();
     output.Close();
@@ -103,6 +148,9 @@ JoinOutcome JoinParts(std::span<PartLook> parts, const SetTag& expectedTag,
       RemoveFile(outputPath);
       break;
     case JoinOutcome::ForeignFirstPart:
+      break;
+    case JoinOutcome::Differs:
+      proof->removed = RemoveUnfinished(outputPath, folder, UnfinishedJoinedFileText);
       break;
     case JoinOutcome::Joined:
     case JoinOutcome::Stopped:

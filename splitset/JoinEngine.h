@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BlockCopy.h"
+#include "core/Sha256.h"
 #include "splitset/PartChecks.h"
 #include "splitset/PartFormat.h"
 
@@ -17,6 +18,21 @@ enum class JoinOutcome {
   Stopped,           // the user stopped the copy; the output keeps what was written
   ForeignPart,       // a part of another set after accepted ones; the output is deleted
   ForeignFirstPart,  // the first part belongs to another set; the output stays, empty
+  Differs,           // a part's bytes or the joined file's are not those recorded at the
+                     // split; the output is deleted
+};
+
+// What the set's checksum file records of the parts being joined: each part
+// file's digest, by its place in the set (nothing for a part it does not
+// name), and the joined file's.
+struct JoinProof {
+  std::array<std::optional<Sha256Digest>, MaxParts> parts;
+  std::optional<Sha256Digest> whole;
+  // Filled by JoinParts when the join Differs: the part that differs (empty
+  // when the parts agree and the joined file does not), and what became of
+  // the output.
+  std::string differing;
+  std::string removed;
 };
 
 // The header of a part file, or nothing when the file is too short to hold one.
@@ -55,8 +71,11 @@ SiblingParts FindSiblingParts(std::string_view partPath, int count);
 // gauge is scaled for each part file's whole size.
 // Throws FileError when the output cannot be created, a part cannot be read or
 // has another size after its copy than at its look, or a write fails; after the
-// output was created the error also says that it was removed.
+// output was created the error also says that it was removed. With `proof`,
+// each part file is hashed as it is read and compared when its copy ends, and
+// the joined file once all are in.
 JoinOutcome JoinParts(std::span<PartLook> parts, const SetTag& expectedTag,
-                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer);
+                      const std::string& outputPath, Gauge& gauge, CopyBuffer& buffer,
+                      JoinProof* proof = nullptr);
 
 }  // namespace kolvex

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "core/ChecksumFile.h"
 #include "core/File.h"
 #include "core/Folder.h"
 #include "core/Room.h"
+#include "core/Text.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/PartChecks.h"
 
@@ -135,19 +137,58 @@ class Join {
     return Copy();
   }
 
+  // What the set's checksum file beside the first part records of these parts;
+  // nothing where there is none or it names none of them. One that cannot be
+  // read throws.
+  std::optional<JoinProof> Proof() const {
+    const std::string base = OfferedJoinName(first_);
+    const std::string path = JoinPath(FolderPartOf(first_), base + std::string(ChecksumFileEnding));
+    if (!FileExists(path)) return std::nullopt;
+    const ChecksumList sums = ReadChecksumFile(path);
+    JoinProof proof;
+    bool named = false;
+    for (std::size_t k = 0; k < parts_.size(); ++k) {
+      if (const ChecksumLine* line = FindChecksum(sums, FileNameOf(parts_[k].path))) {
+        proof.parts[k] = line->digest;
+        named = true;
+      }
+    }
+    if (const ChecksumLine* line = FindChecksum(sums, FileNameOf(JoinedFilePath(base, header_)))) {
+      proof.whole = line->digest;
+      named = true;
+    }
+    if (!named) return std::nullopt;
+    return proof;
+  }
+
   Outcome Copy() {
+    std::optional<JoinProof> proof;
+    try {
+      proof = Proof();
+    } catch (const ChecksumFileError& error) {
+      return Refused(error.what());
+    }
     CopyBuffer buffer;
     switch (JoinParts(parts_, state_.ExpectedTag, state_.OutputPath, questions_.Copying(parts_),
-                      buffer)) {
+                      buffer, proof ? &*proof : nullptr)) {
       case JoinOutcome::Joined:
         return {Outcome::Done, {}};
       case JoinOutcome::Stopped:
         return {Outcome::Stopped, {}};
+      case JoinOutcome::Differs:
+        return Differs(*proof);
       case JoinOutcome::ForeignPart:
       case JoinOutcome::ForeignFirstPart:
         break;
     }
     return Refused(NoPartsText);
+  }
+
+  Outcome Differs(const JoinProof& proof) const {
+    std::string text = proof.differing.empty()
+                           ? std::string(JoinedDiffersText)
+                           : PartDiffersText + std::string(options_.lineBreak) + proof.differing;
+    return {Outcome::Damaged, text + options_.lineBreak + proof.removed};
   }
 
   JoinQuestions& questions_;

@@ -63,4 +63,13 @@ inline constexpr const char* OutOfPlaceText =
 inline constexpr const char* IncompleteSetText =
     "Набор частей неполон: размеры частей не сходятся (деление прервано или часть повреждена)";
 
+// The join meets bytes other than those the set's checksum file recorded at
+// the split; the window and the command line add the part's path.
+inline constexpr const char* PartDiffersText =
+    "Содержимое этой части отличается от записанного при делении: часть повреждена или "
+    "взята из другого деления";
+inline constexpr const char* JoinedDiffersText =
+    "Собранный файл отличается от записанного при делении, хотя каждая часть с записанным "
+    "совпала: файл контрольных сумм не от этих частей";
+
 }  // namespace kolvex

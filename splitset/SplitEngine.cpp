@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/DigestThread.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 #include "core/Unfinished.h"
+#include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
 
 namespace kolvex {
@@ -59,8 +61,43 @@ std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count) {
   return std::nullopt;
 }
 
+std::string SplitChecksumPath(std::string_view base) {
+  return std::string(base) + std::string(ChecksumFileEnding);
+}
+
+namespace {
+
+// Hashes what the copy moves while a split runs: the whole source and the part
+// in hand; the buffer is left as it was found.
+class SplitDigests {
+ public:
+  SplitDigests(CopyBuffer& buffer, bool wanted) : buffer_(buffer) {
+    if (wanted) buffer_.digests = &thread_.emplace();
+  }
+  ~SplitDigests() { buffer_.digests = nullptr; }
+  SplitDigests(const SplitDigests&) = delete;
+  SplitDigests& operator=(const SplitDigests&) = delete;
+
+  bool On() const { return thread_.has_value(); }
+  // A part begins with its header, which the part's own line covers.
+  void BeginPart(const PartHeader& header) {
+    part_.Update(header.data(), header.size());
+    thread_->Into(&part_, &whole_);
+  }
+  Sha256Digest EndPart() { return part_.Finish(); }
+  Sha256Digest Whole() { return whole_.Finish(); }
+
+ private:
+  CopyBuffer& buffer_;
+  Sha256 whole_;
+  Sha256 part_;
+  std::optional<DigestThread> thread_;
+};
+
+}  // namespace
+
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
-                Gauge& gauge, CopyBuffer& buffer) {
+                Gauge& gauge, CopyBuffer& buffer, std::vector<ChecksumLine>* sums) {
   File input = File::OpenRead(source.path);
   // Parts cut to a size the source no longer has, or carrying the tag of another
   // file, would join into something else.
@@ -73,13 +110,17 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
   gauge.SetTotal(source.size);
   std::int64_t done = 0;  // over the whole source, never restarted between parts
   bool stopped = false;
+  SplitDigests digests(buffer, sums != nullptr);
+  std::vector<ChecksumLine> lines(1);
   for (int k = 1; k <= plan.count && !stopped; ++k) {
     PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
     // Never over anything that took the name since it was checked.
     File part = File::CreateNew(PartFileName(base, k));
     try {
       part.WriteAll(header.data(), header.size());
+      if (digests.On()) digests.BeginPart(header);
       stopped = BlockCopy(input, part, plan.sizes[k - 1], done, buffer, gauge);
+      if (digests.On()) lines.push_back({digests.EndPart(), FileNameOf(part.Path())});
       // Also after a stop: what stays is on the device when the split ends.
       part.Flush();
       part.Close();
@@ -90,6 +131,11 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     }
   }
   folder.FlushNames();
+  if (digests.On() && !stopped) {
+    const PartHeader first = BuildPartHeader(source.tag, source.extension, plan.count, 1);
+    lines.front() = {digests.Whole(), FileNameOf(JoinedFilePath(FileNameOf(base), first))};
+    *sums = std::move(lines);
+  }
   return stopped;
 }
 

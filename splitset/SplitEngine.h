@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/BlockCopy.h"
+#include "core/ChecksumFile.h"
 #include "splitset/PartFormat.h"
 
 // The split without its windows: the checks that can refuse a split, with the
@@ -61,8 +62,14 @@ std::optional<SplitRefusal> CheckPartNames(std::string_view base, int count);
 // plan must be executable for source.size. A source that is no longer the file measured (another
 // size, or another file put in its place) throws FileError before any part is created, as does a
 // part that cannot be created. A failed read, write or flush removes the part in hand and throws
-// FileError saying so; the parts written before stay.
+// FileError saying so; the parts written before stay. With `sums`, the bytes are
+// hashed as they pass and, unless stopped, the lines of the set's checksum file
+// are put there: the whole source's, named as the join names the joined file
+// by default, then each part file's.
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
-                Gauge& gauge, CopyBuffer& buffer);
+                Gauge& gauge, CopyBuffer& buffer, std::vector<ChecksumLine>* sums = nullptr);
+
+// The set's checksum file: the base and ".sha256".
+std::string SplitChecksumPath(std::string_view base);
 
 }  // namespace kolvex

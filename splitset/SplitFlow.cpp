@@ -4,6 +4,9 @@
 #include <variant>
 
 #include "core/File.h"
+#include "core/Folder.h"
+#include "core/Text.h"
+#include "splitset/Messages.h"
 #include "splitset/SplitRoom.h"
 
 namespace kolvex {
@@ -29,11 +32,18 @@ Outcome Flow(SplitQuestions& questions, const SplitOptions& options) {
   const std::optional<SplitPlan> plan = questions.Plan(source.size);
   if (!plan || !IsExecutablePlan(*plan, source.size)) return {Outcome::Cancelled, {}};
   if (auto refusal = CheckPartNames(*base, plan->count)) return {Outcome::Refused, refusal->text};
+  const std::string sumsPath = SplitChecksumPath(*base);
+  if (options.checksum && PathTaken(sumsPath)) return {Outcome::Refused, NameTakenText + sumsPath};
   if (auto refusal = CheckPartsFit(*base, *plan)) return {Outcome::Refused, refusal->text};
 
   CopyBuffer buffer;
-  const bool stopped = WriteParts(source, *base, *plan, questions.Copying(source), buffer);
-  return {stopped ? Outcome::Stopped : Outcome::Done, {}};
+  std::vector<ChecksumLine> sums;
+  const bool stopped = WriteParts(source, *base, *plan, questions.Copying(source), buffer,
+                                  options.checksum ? &sums : nullptr);
+  if (stopped) return {Outcome::Stopped, {}};
+  // Last, so that a checksum file always speaks of a finished set.
+  if (options.checksum) WriteChecksumFile(sumsPath, sums, FolderOnDevice(FolderPartOf(sumsPath)));
+  return {Outcome::Done, {}};
 }
 
 }  // namespace

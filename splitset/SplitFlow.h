@@ -28,6 +28,9 @@ struct SplitOptions {
   // A source that is not there is refused by name (the command line), not
   // passed over in silence (the window, whose user just chose it).
   bool refuseMissingSource = false;
+  // The set's checksum file is written too, after every part is on the device;
+  // its name is refused as a part's is.
+  bool checksum = false;
 };
 
 // The split: part 1's name free and the source big enough (PrepareSplit), a

@@ -33,9 +33,11 @@ check() {
   fi
 }
 
-check "kolvex-cli " "--help --version info join list pack restore split"
+check "kolvex-cli " "--help --version info join list pack restore split verify"
 check "kolvex-cli re" "restore"
-check "kolvex-cli split --" "--cut --help --max-size --parts --quiet"
+check "kolvex-cli split --" "--checksum --cut --help --max-size --parts --quiet"
+check "kolvex-cli pack --" "--checksum --help --quiet"
+check "kolvex-cli verify " "a.ptz1 b.ptz1 notes.txt sub with space.ptz1 x.aiof"
 check "kolvex-cli split --parts " "2 3 4 5 6 7"
 check "kolvex-cli split --max-size " "fat32"
 check "kolvex-cli split --max-size 700M " "a.ptz1 b.ptz1 notes.txt sub with space.ptz1 x.aiof"

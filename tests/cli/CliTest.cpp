@@ -373,6 +373,78 @@ TEST_F(Cli, InfoTellsWhetherTheSetIsComplete) {
   EXPECT_TRUE(Contains(incomplete.out, Part("film", 2) + " — нет"));
 }
 
+// verify checks a part's whole set and the joined file, an archive, or what a
+// checksum file names, and passes over what is not there; it succeeds only
+// when something was checked and all of it matched. A join meets the same
+// difference and refuses.
+TEST_F(Cli, VerifyChecksWhatTheChecksumFileNames) {
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3", "--checksum"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"pack", dir / "a.aiof", source, "--checksum"}).exitCode, 0);
+  const auto damage = [](const std::string& path) {
+    std::string data = ReadFile(path);
+    data[data.size() - 10] ^= 0x01;
+    WriteFile(path, data);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> prepare;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> out;  // the lines it prints, in order
+  };
+  const std::string ok = ": OK";
+  const std::string differs = ": отличается от записанного";
+  const std::vector<Case> cases = {
+      {"a part, the joined file not there",
+       [](const TempDir&) {},
+       {"verify", "set2.ptz1"},
+       0,
+       {"set1.ptz1" + ok, "set2.ptz1" + ok, "set3.ptz1" + ok}},
+      {"the checksum file, the joined file there",
+       [this](const TempDir& d) { WriteFile(d / "set.avi", bytes); },
+       {"verify", "set.sha256"},
+       0,
+       {"set.avi" + ok, "set1.ptz1" + ok, "set2.ptz1" + ok, "set3.ptz1" + ok}},
+      {"a damaged part",
+       [&](const TempDir& d) { damage(d / "set2.ptz1"); },
+       {"verify", "set1.ptz1"},
+       1,
+       {"set.avi" + ok, "set1.ptz1" + ok, "set2.ptz1" + differs, "set3.ptz1" + ok}},
+      {"an archive", [](const TempDir&) {}, {"verify", "a.aiof"}, 0, {"a.aiof" + ok}},
+      {"a damaged archive",
+       [&](const TempDir& d) { damage(d / "a.aiof"); },
+       {"verify", "a.aiof"},
+       1,
+       {"a.aiof" + differs}},
+      {"nothing named there",
+       [](const TempDir& d) {
+         std::filesystem::remove(NativePath(d / "a.aiof"));
+         WriteFile(d / "a.aiof", "other");
+         std::filesystem::remove(NativePath(d / "a.aiof.sha256"));
+         WriteFile(d / "x.sha256", std::string(64, '0') + "  gone.bin\n");
+       },
+       {"verify", "x.sha256"},
+       1,
+       {}},
+      {"no checksum file", [](const TempDir&) {}, {"verify", "a.aiof"}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare(dir);
+    const CliRun run = RunCli(c.args, {.cwd = dir.Path()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    std::string lines;
+    for (const std::string& line : c.out) lines += line + "\n";
+    EXPECT_EQ(run.out, lines);
+  }
+  // The damaged part 2 is still there: the join refuses it, naming it.
+  const CliRun join = RunCli({"join", Part("set", 1), dir / "joined.avi"});
+  EXPECT_EQ(join.exitCode, 1);
+  EXPECT_TRUE(Contains(join.err, "Содержимое этой части отличается от записанного при делении"));
+  EXPECT_TRUE(Contains(join.err, Part("set", 2)));
+  EXPECT_FALSE(Exists(dir / "joined.avi"));
+}
+
 TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no kernel copy between files; the buffer always copies";
@@ -817,7 +889,7 @@ TEST_F(Cli, AFolderOnFatOrTooFullRefusesBeforeAnythingIsWritten) {
 }
 
 TEST(CliHelp, EveryCommandExplainsItself) {
-  for (std::string command : {"split", "join", "pack", "restore", "list", "info"}) {
+  for (std::string command : {"split", "join", "pack", "restore", "list", "info", "verify"}) {
     CliRun run = RunCli({command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Contains(run.out, "kolvex-cli " + command)) << command;

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "core/BlockCopy.h"
+#include "core/ChecksumFile.h"
+#include "core/Sha256.h"
+#include "core/Text.h"
 #include "splitset/JoinEngine.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
@@ -263,6 +266,50 @@ TEST(JoinCommand, APartChangedDuringTheJoinEndsItNamingThePart) {
     EXPECT_FALSE(Exists(dir / "out.bin"));
     EXPECT_FALSE(window.form.Label2->isVisible());
     EXPECT_FALSE(window.form.Label6->isVisible());
+  }
+}
+
+// A part that differs from what the set's checksum file recorded at the split
+// ends the window's join before "Всё! Готово", naming the part, and the joined
+// file goes, in both ways of choosing the parts.
+TEST(JoinCommand, APartThatDiffersFromItsChecksumEndsTheJoinNamingIt) {
+  for (const bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic ? "automatic" : "by hand");
+    TempDir dir;
+    const std::string source = PatternBytes(3 * 50 * BlockSize, 4);
+    WriteFile(dir / "src.bin", source);
+    std::vector<std::string> parts =
+        WriteSplitSet(dir / "src.bin", dir / "src", kolvex::MakeEqualPlan(3 * 50 * BlockSize, 3));
+    std::string sums;
+    for (const std::string& part : parts) {
+      const std::string bytes = ReadFile(part);
+      kolvex::Sha256 digest;
+      digest.Update(bytes.data(), bytes.size());
+      sums += kolvex::ChecksumLineText({digest.Finish(), kolvex::FileNameOf(part)});
+    }
+    WriteFile(dir / "src.sha256", sums);
+    std::string damaged = ReadFile(parts[1]);
+    damaged[damaged.size() / 2] ^= 0x20;
+    WriteFile(parts[1], damaged);
+    JoinWindow window(automatic);
+    window.seam.Answer(parts[0]);
+    window.seam.Answer(dir / "out");
+    if (!automatic) {
+      window.seam.Answer(parts[1]);
+      window.seam.Answer(parts[2]);
+      AddPartsThenExecute(window.seam, 2);
+    }
+    window.Join();
+    EXPECT_TRUE(window.seam.messages.isEmpty());
+    ASSERT_EQ(window.seam.errors.size(), 1);
+    EXPECT_EQ(window.seam.errors[0],
+              "Содержимое этой части отличается от записанного при делении: часть повреждена или "
+              "взята из другого деления\r\n" +
+                  QString::fromStdString(parts[1]) +
+                  "\r\nНеполный файл удалён, чтобы его не приняли за целый: \"" +
+                  QString::fromStdString(dir / "out.bin") + "\"");
+    EXPECT_FALSE(Exists(dir / "out.bin"));
+    EXPECT_FALSE(window.form.Label2->isVisible());
   }
 }
 

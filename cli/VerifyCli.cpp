@@ -1,0 +1,85 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/RestoreEngine.h"
+#include "cli/Commands.h"
+#include "cli/ExitCodes.h"
+#include "cli/Output.h"
+#include "cli/ShownText.h"
+#include "cli/TerminalProgress.h"
+#include "core/ChecksumFile.h"
+#include "core/Folder.h"
+#include "core/Text.h"
+#include "splitset/JoinEngine.h"
+
+namespace kolvex::cli {
+
+namespace {
+
+// The checksum file that speaks for `path`, and the one name in it to check,
+// when only one is.
+struct Checked {
+  std::string sums;
+  std::optional<std::string> only;
+};
+
+Checked ChecksumFileFor(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  if (name.ends_with(ChecksumFileEnding)) return {path, std::nullopt};
+  // A part: its set, by the checksum file of the split beside it.
+  if (name.ends_with(".ptz1") && ReadPartHeader(path)) {
+    const std::string sums = OfferedJoinName(path) + std::string(ChecksumFileEnding);
+    return {NameStart(path) == 0 ? sums : JoinPath(FolderPartOf(path), sums), std::nullopt};
+  }
+  return {ArchiveChecksumPath(path), name};
+}
+
+}  // namespace
+
+int Verify(const Arguments& args) {
+  if (args.names.size() != 1) throw UsageError("Нужно одно имя: ФАЙЛ");
+  const std::string& path = args.names[0];
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
+  const Checked checked = ChecksumFileFor(path);
+  if (!FileExists(checked.sums)) {
+    throw Refusal("Нет файла контрольных сумм: " + ShownPath(checked.sums));
+  }
+  const ChecksumList sums = ReadChecksumFile(checked.sums);
+
+  // What the checksum file names that is there; lines for files that are not
+  // are passed over, as sha256sum --ignore-missing does.
+  std::vector<std::pair<std::string, const ChecksumLine*>> files;
+  std::int64_t total = 0;
+  for (const ChecksumLine& line : sums.lines) {
+    if (checked.only && FindChecksum(sums, *checked.only) != &line) continue;
+    const std::string file = ChecksummedPath(checked.sums, line.name);
+    const PathLook look = LookAt(file);
+    if (look.kind != PathLook::File) continue;
+    files.emplace_back(file, &line);
+    total += look.size;
+  }
+  if (files.empty()) {
+    throw Refusal("Ни одного файла, названного в " + ShownPath(checked.sums) +
+                  (checked.only ? ", нет: " + ShownPath(path) : std::string(", нет")));
+  }
+
+  std::string report;
+  bool allMatch = true;
+  {
+    TerminalProgress progress(total, args.quiet);
+    CopyBuffer buffer;
+    for (const auto& [file, line] : files) {
+      const std::optional<Sha256Digest> digest = DigestOfFile(file, buffer, progress);
+      if (!digest) return kStopped;
+      const bool matches = *digest == line->digest;
+      allMatch = allMatch && matches;
+      report += ShownPath(file) + (matches ? ": OK\n" : ": отличается от записанного\n");
+    }
+  }
+  // After the progress bar has ended its line.
+  Write(Stream::Output, report);
+  return allMatch ? kDone : kRefused;
+}
+
+}  // namespace kolvex::cli
