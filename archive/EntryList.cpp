@@ -51,8 +51,9 @@ class Lister {
     if (!Admit(path, name.backslash, name.bytes)) return false;
     // Records of one name would restore over each other; the name of anything
     // inside a folder begins with the folder's, so only the items can clash.
+    // The item listed first is restored first, and the other over it.
     auto [first, unique] = itemNames_.try_emplace(name.bytes, path);
-    if (!unique) return Refuse(SameNameText(path, first->second, path.substr(base)));
+    if (!unique) return Refuse(SameNameText(first->second, path, path.substr(base)));
     const EntryKind kind = probe.kind == PathLook::File ? EntryKind::File : EntryKind::Folder;
     Append(name.bytes, kind, true, list_.items.size(), probe.size);
     list_.items.push_back(std::move(path));

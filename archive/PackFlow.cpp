@@ -1,6 +1,5 @@
 #include "archive/PackFlow.h"
 
-#include <new>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
@@ -82,13 +81,7 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
 }  // namespace
 
 Outcome RunPack(PackQuestions& questions, const PackOptions& options) {
-  try {
-    return Flow(questions, options);
-  } catch (const FileError& error) {
-    return {Outcome::Failed, error.what()};
-  } catch (const std::bad_alloc&) {
-    return {Outcome::Failed, OutOfMemoryText};
-  }
+  return OutcomeOf([&] { return Flow(questions, options); });
 }
 
 }  // namespace kolvex

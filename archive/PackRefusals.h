@@ -20,7 +20,8 @@ std::string UnencodableText(const std::string& path, const Cp1251Miss& miss,
                             std::size_t nameOffset);
 // A name the restore would refuse (a drive, no name at all).
 std::string RefusedNameText(const std::string& path, NameFault fault);
-// Two items whose records would carry the same name; the same path twice too.
+// Two items whose records would carry the same name, `first` the one whose
+// record the restore meets first; the same path twice too.
 std::string SameNameText(const std::string& first, const std::string& second,
                          const std::string& name);
 std::string UnreadableFolderText(const std::string& folder, int error);

@@ -1,7 +1,5 @@
 #include "archive/RestoreFlow.h"
 
-#include <new>
-
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreRoom.h"
 #include "core/ChecksumFile.h"
@@ -73,13 +71,7 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
 }  // namespace
 
 Outcome RunRestore(RestoreQuestions& questions, const RestoreOptions& options) {
-  try {
-    return Flow(questions, options);
-  } catch (const FileError& error) {
-    return {Outcome::Failed, error.what()};
-  } catch (const std::bad_alloc&) {
-    return {Outcome::Failed, OutOfMemoryText};
-  }
+  return OutcomeOf([&] { return Flow(questions, options); });
 }
 
 }  // namespace kolvex

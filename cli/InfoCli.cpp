@@ -85,7 +85,7 @@ int Info(const Arguments& args) {
       continue;
     }
     PartLook part = LookAtPart(sibling);
-    std::optional<PartFault> fault = JudgePart(part, k, *header, parts);
+    std::optional<PartFault> fault = JudgePart(part, *header, parts, k).fault;
     complete = complete && !fault;
     std::string line = Format("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
     if (part.header) line += Format(", данных %lld байт", static_cast<long long>(part.dataSize));

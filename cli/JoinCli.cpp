@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,43 +10,45 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinFlow.h"
 #include "splitset/Messages.h"
+#include "splitset/PartChecks.h"
 
 namespace kolvex::cli {
 
 namespace {
 
-// A part named on the command line, with the header that places it in its set.
-struct NamedPart {
-  std::string path;
-  PartHeader header;
-};
-
-NamedPart ReadNamedPart(const std::string& path) {
+// A part named on the command line, looked at for its header, which places it
+// in its set, and for which file it is.
+PartLook ReadNamedPart(const std::string& path) {
   if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
-  std::optional<PartHeader> header = ReadPartHeader(path);
-  if (!header) throw Refusal(std::string(NoPartsText) + "\n" + ShownPath(path));
-  return {path, *header};
+  PartLook part = LookAtPart(path);
+  if (!part.header) throw Refusal(std::string(NoPartsText) + "\n" + ShownPath(path));
+  // Its header and identity are all that placing it needs; the join opens it
+  // again when it judges the whole set.
+  part.file.reset();
+  return part;
 }
 
 // Without a name from the user, the joined file is named as the window offers
 // it, in the current folder.
-std::string OutputPath(const Arguments& args, const NamedPart& first, std::size_t givenNames) {
+std::string OutputPath(const Arguments& args, const PartLook& first, std::size_t givenNames) {
   if (args.output) return *args.output;
   if (args.names.size() > givenNames) return args.names.back();
-  return JoinedFilePath(OfferedJoinName(first.path), first.header);
+  return JoinedFilePath(OfferedJoinName(first.path), *first.header);
 }
 
-std::vector<std::string> PartsInOrder(const std::vector<NamedPart>& named, int count) {
+// Each part in the place its number gives it, judged as the window's
+// collect-parts dialog judges a part added there.
+std::vector<std::string> PartsInOrder(const std::vector<PartLook>& named, const PartHeader& first) {
+  const int count = *PartCountOf(first);
   std::vector<std::string> slots(static_cast<std::size_t>(count));
-  for (const NamedPart& part : named) {
-    if (TagOf(part.header) != TagOf(named.front().header)) {
-      throw Refusal(std::string(ForeignPartText) + "\n" + ShownPath(part.path));
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const PartLook& part = named[i];
+    // Each part before it has taken its place, or the join would have ended.
+    const PartVerdict verdict = JudgePart(part, first, std::span(named).first(i));
+    if (verdict.fault) {
+      throw Refusal(std::string(ChosenPartFaultText(*verdict.fault)) + "\n" + ShownPath(part.path));
     }
-    std::optional<int> number = PartNumberOf(part.header, count);
-    if (!number) throw Refusal(std::string(BadPartNumberText) + "\n" + ShownPath(part.path));
-    std::string& slot = slots[static_cast<std::size_t>(*number - 1)];
-    if (!slot.empty()) throw Refusal(std::string(PartChosenText) + "\n" + ShownPath(part.path));
-    slot = part.path;
+    slots[static_cast<std::size_t>(verdict.place - 1)] = part.path;
   }
   std::string missing;
   for (int k = 1; k <= count; ++k) {
@@ -73,10 +74,9 @@ class CliJoin : public JoinQuestions {
     return OutputPath(args_, named_.front(), named_.size());
   }
 
-  bool PartsByHand(JoinState& state, const std::string&, int) override {
-    const std::vector<std::string> parts = PartsInOrder(named_, state.PartCount);
-    std::copy(parts.begin(), parts.end(), state.PartPaths.begin());
-    return true;
+  std::optional<std::vector<std::string>> PartsByHand(const std::string&,
+                                                      const PartHeader& header) override {
+    return PartsInOrder(named_, header);
   }
 
   Gauge& Copying(std::span<const PartLook> parts) override {
@@ -87,7 +87,7 @@ class CliJoin : public JoinQuestions {
 
  private:
   const Arguments& args_;
-  std::vector<NamedPart> named_;
+  std::vector<PartLook> named_;
   std::optional<TerminalProgress> progress_;
 };
 
@@ -100,13 +100,11 @@ int Join(const Arguments& args) {
     throw UsageError("Нужны ЧАСТЬ и, если нужно, ВЫХОД");
   }
   CliJoin questions(args);
-  JoinState state;
-  return ExitCodeOf(RunJoin(questions, state,
-                            {.automatic = !args.manual,
-                             .judgeSetBeforeOutput = true,
-                             .nameFirstPart = true,
-                             .lineBreak = "\n",
-                             .renamedHint = RenamedPartCliHint}));
+  return ExitCodeOf(RunJoin(questions, {.automatic = !args.manual,
+                                        .judgeSetBeforeOutput = true,
+                                        .nameFirstPart = true,
+                                        .lineBreak = "\n",
+                                        .renamedHint = RenamedPartCliHint}));
 }
 
 }  // namespace kolvex::cli

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <new>
 #include <string>
+#include <utility>
+
+#include "core/File.h"
 
 namespace kolvex {
 
@@ -23,6 +27,19 @@ struct Outcome {
 
 // A command that the system had too little memory for fails with this text.
 inline constexpr const char* OutOfMemoryText = "Недостаточно памяти";
+
+// Runs a command's flow and gives how it ended: a file error, or too little
+// memory, ends it as Failed with its text, whichever command it was.
+template <typename Flow>
+Outcome OutcomeOf(Flow&& flow) {
+  try {
+    return std::forward<Flow>(flow)();
+  } catch (const FileError& error) {
+    return {Outcome::Failed, error.what()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Failed, OutOfMemoryText};
+  }
+}
 
 // The command line's refusal of a file it was given that is not there.
 inline std::string NoSuchFileText(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "splitset/JoinFlow.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/ChecksumFile.h"
 #include "core/File.h"
@@ -17,8 +16,8 @@ namespace {
 
 class Join {
  public:
-  Join(JoinQuestions& questions, JoinState& state, const JoinOptions& options)
-      : questions_(questions), state_(state), options_(options) {}
+  Join(JoinQuestions& questions, const JoinOptions& options)
+      : questions_(questions), options_(options) {}
 
   Outcome Run() {
     const std::optional<std::string> first = questions_.FirstPart();
@@ -48,35 +47,31 @@ class Join {
   }
 
   int Count() const { return *PartCountOf(header_); }
-  std::span<const std::string> Parts() const {
-    return std::span(state_.PartPaths.data(), state_.PartCount);
-  }
+  std::span<const std::string> Parts() const { return paths_; }
 
-  // The other parts, into the state; a refusal or a cancel when they cannot be had.
+  // The other parts, in number order; a refusal or a cancel when they cannot be had.
   std::optional<Outcome> Gather() {
-    state_.ExpectedTag = TagOf(header_);
-    state_.PartCount = static_cast<std::uint8_t>(Count());
     if (options_.automatic) {
-      const SiblingParts found = FindSiblingParts(first_, Count());
+      SiblingParts found = FindSiblingParts(first_, Count());
       if (!found.missing.empty())
         return Refused(NoPartsText + std::string(options_.lineBreak) + found.missing);
-      std::copy(found.paths.begin(), found.paths.end(), state_.PartPaths.begin());
+      paths_ = std::move(found.paths);
       return std::nullopt;
     }
-    if (!questions_.PartsByHand(state_, first_, *PartNumberOf(header_, Count()))) {
-      return Cancelled();
-    }
+    std::optional<std::vector<std::string>> chosen = questions_.PartsByHand(first_, header_);
+    if (!chosen) return Cancelled();
+    paths_ = std::move(*chosen);
     return std::nullopt;
   }
 
   std::optional<std::string> AskOutput() {
     std::optional<std::string> output = questions_.Output(first_, header_);
-    if (output) state_.OutputPath = *output;
+    if (output) output_ = *output;
     return output;
   }
 
   std::optional<Outcome> NameTaken(bool folderToo) const {
-    const std::string& output = state_.OutputPath;
+    const std::string& output = output_;
     if (!FileExists(output) && !(folderToo && FolderExists(output))) return std::nullopt;
     return Refused(NameTakenText + output);
   }
@@ -101,13 +96,13 @@ class Join {
   // The joined file, the parts' data, larger than its folder's file system holds
   // or has room for.
   std::optional<Outcome> Unfitting() const {
-    const std::optional<WriteTarget> target = TargetOf(state_.OutputPath);
+    const std::optional<WriteTarget> target = TargetOf(output_);
     if (!target) return std::nullopt;
     std::int64_t size = 0;
     for (const std::string& part : Parts()) {
       size += std::max<std::int64_t>(LookAt(part).size - PartHeaderSize, 0);
     }
-    if (auto refusal = CheckFileSize(*target, state_.OutputPath, size)) return Refused(*refusal);
+    if (auto refusal = CheckFileSize(*target, output_, size)) return Refused(*refusal);
     if (auto refusal = CheckRoom(*target, size)) return Refused(*refusal);
     return std::nullopt;
   }
@@ -169,8 +164,8 @@ class Join {
       return Refused(error.what());
     }
     CopyBuffer buffer;
-    switch (JoinParts(parts_, state_.ExpectedTag, state_.OutputPath, questions_.Copying(parts_),
-                      buffer, proof ? &*proof : nullptr)) {
+    switch (JoinParts(parts_, TagOf(header_), output_, questions_.Copying(parts_), buffer,
+                      proof ? &*proof : nullptr)) {
       case JoinOutcome::Joined:
         return {Outcome::Done, {}};
       case JoinOutcome::Stopped:
@@ -192,23 +187,19 @@ class Join {
   }
 
   JoinQuestions& questions_;
-  JoinState& state_;
   const JoinOptions& options_;
   std::string first_;
   PartHeader header_{};
+  std::string output_;
+  // The parts' paths, then the parts looked at and held open for the copy.
+  std::vector<std::string> paths_;
   std::vector<PartLook> parts_;
 };
 
 }  // namespace
 
-Outcome RunJoin(JoinQuestions& questions, JoinState& state, const JoinOptions& options) {
-  try {
-    return Join(questions, state, options).Run();
-  } catch (const FileError& error) {
-    return {Outcome::Failed, error.what()};
-  } catch (const std::bad_alloc&) {
-    return {Outcome::Failed, OutOfMemoryText};
-  }
+Outcome RunJoin(JoinQuestions& questions, const JoinOptions& options) {
+  return OutcomeOf([&] { return Join(questions, options).Run(); });
 }
 
 }  // namespace kolvex

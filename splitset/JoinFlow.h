@@ -3,10 +3,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/BlockCopy.h"
 #include "core/Outcome.h"
-#include "splitset/JoinState.h"
 #include "splitset/Messages.h"
 #include "splitset/PartChecks.h"
 #include "splitset/PartFormat.h"
@@ -24,9 +24,11 @@ class JoinQuestions {
   // belongs to; nothing when none is given.
   virtual std::optional<std::string> Output(const std::string& firstPart,
                                             const PartHeader& header) = 0;
-  // The manual join: puts parts 1 to state.PartCount into state.PartPaths,
-  // `firstPart` being part `number`; false when the user gave up.
-  virtual bool PartsByHand(JoinState& state, const std::string& firstPart, int number) = 0;
+  // The manual join: the paths of parts 1 to the count, in number order, of the
+  // set that `firstPart` (whose header is given) belongs to; nothing when the
+  // user gave up.
+  virtual std::optional<std::vector<std::string>> PartsByHand(const std::string& firstPart,
+                                                              const PartHeader& header) = 0;
   // The copy of `parts`, held open since they were judged, begins: the gauge
   // that shows it and can stop it.
   virtual Gauge& Copying(std::span<const PartLook> parts) = 0;
@@ -51,9 +53,7 @@ struct JoinOptions {
 // The join: the first part and its header, its checks, the output's name free,
 // the other parts found and the set judged (in the order the options give),
 // the joined file fitting in its folder's file system, then each part's data
-// appended after its set tag is compared. `state` is the
-// record the front end's collect-parts dialog shares. A file error ends it as
-// Failed.
-Outcome RunJoin(JoinQuestions& questions, JoinState& state, const JoinOptions& options = {});
+// appended after its set tag is compared. A file error ends it as Failed.
+Outcome RunJoin(JoinQuestions& questions, const JoinOptions& options = {});
 
 }  // namespace kolvex

@@ -36,6 +36,8 @@ const char* FaultText(PartFault fault) {
       return RenamedPartText;
     case PartFault::SameFile:
       return SameFileTwiceText;
+    case PartFault::Taken:
+      return PartChosenText;
     case PartFault::CountDiffers:
       return CountDiffersText;
     case PartFault::ExtensionDiffers:
@@ -46,6 +48,11 @@ const char* FaultText(PartFault fault) {
       return IncompleteSetText;
   }
   return NoPartsText;
+}
+
+const char* ChosenPartFaultText(PartFault fault) {
+  if (fault == PartFault::NoHeader || fault == PartFault::Foreign) return ForeignPartText;
+  return FaultText(fault);
 }
 
 std::optional<PartFault> CheckFirstPart(std::string_view path, const PartHeader& header,
@@ -71,20 +78,35 @@ PartLook LookAtPart(const std::string& path) {
   return look;
 }
 
-std::optional<PartFault> JudgePart(const PartLook& part, int place, const PartHeader& first,
-                                   std::span<const PartLook> earlier) {
-  if (!part.header) return PartFault::NoHeader;
+PartVerdict JudgePart(const PartLook& part, const PartHeader& first,
+                      std::span<const PartLook> taken, std::optional<int> place) {
+  if (!part.header) return {0, PartFault::NoHeader};
   const PartHeader& header = *part.header;
-  if (TagOf(header) != TagOf(first)) return PartFault::Foreign;
-  if (std::any_of(earlier.begin(), earlier.end(),
-                  [&](const PartLook& e) { return e.identity == part.identity; })) {
-    return PartFault::SameFile;
+  if (TagOf(header) != TagOf(first)) return {0, PartFault::Foreign};
+  const std::optional<int> count = PartCountOf(first);
+  const std::optional<int> number = count ? PartNumberOf(header, *count) : std::nullopt;
+  const int read = number.value_or(0);
+  const auto same = std::find_if(taken.begin(), taken.end(),
+                                 [&](const PartLook& t) { return t.identity == part.identity; });
+  if (same != taken.end()) {
+    return {read, same->path == part.path ? PartFault::Taken : PartFault::SameFile};
   }
-  if (header[CountDigitOffset] != first[CountDigitOffset]) return PartFault::CountDiffers;
-  if (header[NumberDigitOffset] != '0' + place) return PartFault::OutOfPlace;
-  if (!IsSoundExtensionField(ExtensionFieldOf(header))) return PartFault::BadExtension;
-  if (ExtensionFieldOf(header) != ExtensionFieldOf(first)) return PartFault::ExtensionDiffers;
-  return std::nullopt;
+  if (header[CountDigitOffset] != first[CountDigitOffset]) return {read, PartFault::CountDiffers};
+  if (place) {
+    if (header[NumberDigitOffset] != '0' + *place) return {read, PartFault::OutOfPlace};
+  } else {
+    if (!number) return {0, PartFault::BadNumber};
+    if (std::any_of(taken.begin(), taken.end(), [&](const PartLook& t) {
+          return t.header && (*t.header)[NumberDigitOffset] == header[NumberDigitOffset];
+        })) {
+      return {read, PartFault::Taken};
+    }
+  }
+  if (!IsSoundExtensionField(ExtensionFieldOf(header))) return {read, PartFault::BadExtension};
+  if (ExtensionFieldOf(header) != ExtensionFieldOf(first)) {
+    return {read, PartFault::ExtensionDiffers};
+  }
+  return {read, std::nullopt};
 }
 
 SizesVerdict JudgeSizes(std::span<const PartLook> parts) {
@@ -107,9 +129,9 @@ JudgedSet JudgeSet(std::span<const std::string> paths, const PartHeader& first,
   std::vector<PartLook>& looks = set.parts;
   for (const std::string& path : paths) {
     looks.push_back(look(path));
-    int place = static_cast<int>(looks.size());
+    const int place = static_cast<int>(looks.size());
     std::span<const PartLook> earlier(looks.data(), looks.size() - 1);
-    if (auto fault = JudgePart(looks.back(), place, first, earlier)) {
+    if (auto fault = JudgePart(looks.back(), first, earlier, place).fault) {
       set.problem = SetProblem{*fault, path};
       return set;
     }

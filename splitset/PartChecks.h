@@ -12,8 +12,9 @@
 #include "splitset/PartFormat.h"
 
 // What the join judges before the joined file exists, the same for the window,
-// the command line and `info`: the part it starts from, each part in its place,
-// and whether the parts' sizes can be those of a finished split.
+// the command line and `info`: the part it starts from, where each other part
+// goes (the same rule for parts found by name and parts chosen by hand), and
+// whether the parts' sizes can be those of a finished split.
 namespace kolvex {
 
 enum class PartFault {
@@ -24,6 +25,7 @@ enum class PartFault {
   BadExtension,      // an extension field that is damage
   Renamed,           // the name no longer carries the part's digit where the split put it
   SameFile,          // the same file as an earlier part, under another name
+  Taken,             // the same file again, or another of a number already taken
   CountDiffers,      // another count than the first part's
   ExtensionDiffers,  // another extension field than the first part's
   OutOfPlace,        // a number digit other than the place the part's name gives it
@@ -32,6 +34,9 @@ enum class PartFault {
 
 // The text the user is shown; NoHeader and Foreign share the one for a missing part.
 const char* FaultText(PartFault fault);
+// The text for a part the user chose by hand, which says plainly that a part of
+// another set is one.
+const char* ChosenPartFaultText(PartFault fault);
 
 // The first fault of the part a join starts from, whose header is given. The
 // automatic join also needs the part's own digit sixth from the end of its file
@@ -53,10 +58,17 @@ struct PartLook {
 // opened or read.
 PartLook LookAtPart(const std::string& path);
 
-// The first fault of `part` as part `place` of the set that `first` (the part
-// the join started from) belongs to; `earlier` are the parts before it.
-std::optional<PartFault> JudgePart(const PartLook& part, int place, const PartHeader& first,
-                                   std::span<const PartLook> earlier);
+// Where a part goes in its set, or why it cannot go there.
+struct PartVerdict {
+  int place = 0;  // 1 to the count; 0 when the part has no number of the set
+  std::optional<PartFault> fault;
+};
+// Judges `part` for the set that `first` (the header of the part the join
+// started from) belongs to, `taken` being the parts already given their
+// places. Its number gives its place; when `place` is given, that is the only
+// place it may take, as the automatic join named it for that place.
+PartVerdict JudgePart(const PartLook& part, const PartHeader& first,
+                      std::span<const PartLook> taken, std::optional<int> place = std::nullopt);
 
 enum class SizesVerdict {
   Fit,         // the sizes of a finished split of 3 to 7 equal parts

@@ -1,6 +1,5 @@
 #include "splitset/SplitFlow.h"
 
-#include <new>
 #include <variant>
 
 #include "core/File.h"
@@ -49,13 +48,7 @@ Outcome Flow(SplitQuestions& questions, const SplitOptions& options) {
 }  // namespace
 
 Outcome RunSplit(SplitQuestions& questions, const SplitOptions& options) {
-  try {
-    return Flow(questions, options);
-  } catch (const FileError& error) {
-    return {Outcome::Failed, error.what()};
-  } catch (const std::bad_alloc&) {
-    return {Outcome::Failed, OutOfMemoryText};
-  }
+  return OutcomeOf([&] { return Flow(questions, options); });
 }
 
 }  // namespace kolvex

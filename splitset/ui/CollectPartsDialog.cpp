@@ -9,8 +9,6 @@
 #include "core/ui/ListMemo.h"
 #include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
-#include "splitset/JoinState.h"
-#include "splitset/Messages.h"
 
 namespace {
 
@@ -32,8 +30,12 @@ QString PartsLeftText(int left) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::JoinState& state)
-    : QDialog(owner), seam_(seam), state_(state) {
+TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::PartLook first)
+    : QDialog(owner),
+      seam_(seam),
+      set_(*first.header),
+      lastNumber_(set_[kolvex::NumberDigitOffset] - '0') {
+  found_.push_back(std::move(first));
   setWindowTitle(QStringLiteral("Соберите части файла"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -83,25 +85,40 @@ void TForm3::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TForm3::done(int result) {
-  FormClose();
-  QDialog::done(result);
-}
-
 void TForm3::FormShow() {
   Panel1->show();
   Panel2->hide();
-  Label1->setText(PartsLeftText(state_.PartsLeft));
+  Label1->setText(PartsLeftText(PartsLeft()));
   ShowMemo();
 }
 
-void TForm3::FormClose() {
-  state_.MemoText.clear();
+std::vector<std::string> TForm3::Parts() const {
+  std::vector<std::string> parts(found_.size());
+  for (const kolvex::PartLook& part : found_) {
+    parts[(*part.header)[kolvex::NumberDigitOffset] - '1'] = part.path;
+  }
+  return parts;
+}
+
+int TForm3::PartsLeft() const {
+  return *kolvex::PartCountOf(set_) - static_cast<int>(found_.size());
+}
+
+const std::string& TForm3::PathOf(int number) const {
+  for (const kolvex::PartLook& part : found_) {
+    if ((*part.header)[kolvex::NumberDigitOffset] == '0' + number) return part.path;
+  }
+  return found_.front().path;
 }
 
 void TForm3::ShowMemo() {
-  Memo1->setPlainText(
-      ShownPath(state_.MemoText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // One line a part, in the order found: its number digit and its path.
+  QStringList lines;
+  for (const kolvex::PartLook& part : found_) {
+    lines << QChar((*part.header)[kolvex::NumberDigitOffset]) + QLatin1Char(' ') +
+                 ShownPath(part.path);
+  }
+  Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TForm3::Panel1Click() {
@@ -115,52 +132,38 @@ void TForm3::Panel1Click() {
 
 void TForm3::AddPart() {
   ShowMemo();
-  OpenDialog1.fileName = ShownPath(state_.PartPaths[state_.LastNumber - 1]);
+  OpenDialog1.fileName = ShownPath(PathOf(lastNumber_));
   OpenDialog1.filter = PartFilesFilter;
   if (!seam_.ExecuteOpen(this, OpenDialog1)) return;
   std::string path = LocalPath(OpenDialog1.fileName);
   if (!kolvex::FileExists(path)) return;
 
-  std::optional<kolvex::PartHeader> header = kolvex::ReadPartHeader(path);
-  if (!header || kolvex::TagOf(*header) != state_.ExpectedTag) {
-    seam_.ShowMessage(this, QString::fromUtf8(kolvex::ForeignPartText));
+  kolvex::PartLook part = kolvex::LookAtPart(path);
+  // Only its header and identity are needed until the join opens it again.
+  part.file.reset();
+  const kolvex::PartVerdict verdict = kolvex::JudgePart(part, set_, found_);
+  if (verdict.fault) {
+    const kolvex::PartFault fault = *verdict.fault;
+    const bool foundAlready =
+        fault == kolvex::PartFault::Taken || fault == kolvex::PartFault::SameFile;
+    if (foundAlready && verdict.place != 0) lastNumber_ = verdict.place;
+    seam_.ShowMessage(this, QString::fromUtf8(kolvex::ChosenPartFaultText(fault)));
     return;
   }
-  // Another split of the same source carries the same tag but cuts elsewhere.
-  if ((*header)[kolvex::CountDigitOffset] != '0' + state_.PartCount) {
-    seam_.ShowMessage(this, QString::fromUtf8(kolvex::CountDiffersText));
-    return;
-  }
-  if (!kolvex::IsSoundExtensionField(kolvex::ExtensionFieldOf(*header))) {
-    seam_.ShowMessage(this, QString::fromUtf8(kolvex::BadExtensionText));
-    return;
-  }
-  std::optional<int> number = kolvex::PartNumberOf(*header, state_.PartCount);
-  if (!number) {
-    seam_.ShowMessage(this, QString::fromUtf8(kolvex::BadPartNumberText));
-    return;
-  }
-  state_.LastNumber = static_cast<std::uint8_t>(*number);
-  if (state_.IsRecorded(*number)) {
-    seam_.ShowMessage(this, QString::fromUtf8(kolvex::PartChosenText));
-    return;
-  }
-
-  state_.Record(*number, path);
-  --state_.PartsLeft;
-  bool complete = state_.PartsLeft == 0;
+  lastNumber_ = verdict.place;
+  found_.push_back(std::move(part));
+  const bool complete = PartsLeft() == 0;
   // "Выполнить" takes the place of "Добавить", and the focus with it.
   const bool focusMoves = complete && focusWidget() == Panel1;
   Panel2->setVisible(complete);
   if (focusMoves) Panel2->setFocus();
   Panel1->setVisible(!complete);
-  Label1->setText(PartsLeftText(state_.PartsLeft));
+  Label1->setText(PartsLeftText(PartsLeft()));
   ShowMemo();
 }
 
 void TForm3::Panel2Click() {
-  state_.ExecutePressed = true;
-  close();
+  accept();
 }
 
 void TForm3::Panel3Click() {

@@ -31,14 +31,15 @@ class WindowJoin : public kolvex::JoinQuestions {
     return kolvex::JoinedFilePath(*chosen, header);
   }
 
-  bool PartsByHand(kolvex::JoinState& state, const std::string& firstPart, int number) override {
-    state.LastNumber = static_cast<std::uint8_t>(number);
-    state.MemoText.clear();
-    state.Record(number, firstPart);
-    state.PartsLeft = static_cast<std::uint8_t>(state.PartCount - 1);
-    TForm3 dialog(dialogs_.context.owner, dialogs_.context.seam, state);
-    dialogs_.context.seam.RunDialog(dialog);
-    return state.ExecutePressed;
+  std::optional<std::vector<std::string>> PartsByHand(const std::string& firstPart,
+                                                      const kolvex::PartHeader& header) override {
+    kolvex::PartLook first = kolvex::LookAtPart(firstPart);
+    first.file.reset();
+    // The set is the one the header the join read names.
+    first.header = header;
+    TForm3 dialog(dialogs_.context.owner, dialogs_.context.seam, std::move(first));
+    if (dialogs_.context.seam.RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.Parts();
   }
 
   kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override {
@@ -53,12 +54,8 @@ class WindowJoin : public kolvex::JoinQuestions {
 
 void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& save,
                  bool automatic) {
-  kolvex::JoinState& state = kolvex::ProgramJoinState();
   context.progress.done->hide();
-  state.ChosenMarks.fill(0);
-  state.ExecutePressed = false;
-  state.ExpectedTag.fill(0);
   FlowFrame frame(context);
   WindowJoin questions({context, open, save, frame});
-  frame.Show(kolvex::RunJoin(questions, state, {.automatic = automatic}));
+  frame.Show(kolvex::RunJoin(questions, {.automatic = automatic}));
 }

@@ -23,14 +23,9 @@ class WindowSplit : public kolvex::SplitQuestions {
   }
 
   std::optional<kolvex::SplitPlan> Plan(std::int64_t size) override {
-    SplitDialogState& state = SharedSplitState();
-    state.size = size;
-    {
-      TForm2 dialog(dialogs_.context.owner, state);
-      dialogs_.context.seam.RunDialog(dialog);
-    }
-    if (!state.execute) return std::nullopt;
-    return state.plan;
+    TForm2 dialog(dialogs_.context.owner, size);
+    if (dialogs_.context.seam.RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.Plan();
   }
 
   kolvex::Gauge& Copying(const kolvex::SplitSource&) override { return dialogs_.frame.Begin(); }

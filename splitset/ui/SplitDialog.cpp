@@ -66,12 +66,7 @@ QWidget* SegmentPicture(QWidget* parent, int parts, int width) {
 
 }  // namespace
 
-SplitDialogState& SharedSplitState() {
-  static SplitDialogState state;
-  return state;
-}
-
-TForm2::TForm2(QWidget* owner, SplitDialogState& state) : QDialog(owner), state_(state) {
+TForm2::TForm2(QWidget* owner, std::int64_t size) : QDialog(owner), size_(size) {
   setWindowTitle(QStringLiteral("Разделите файл  "));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -162,7 +157,7 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::FormShow() {
-  const std::int64_t size = state_.size;
+  const std::int64_t size = size_;
   if (size > 1000000000) {
     ScrollBar1->setPageStep(10000);
     ScrollBar1->setSingleStep(1000);
@@ -178,8 +173,7 @@ void TForm2::FormShow() {
     ScrollBar1->setPageStep(10);
   }
 
-  state_.plan = kolvex::SplitPlan{};
-  state_.execute = false;
+  plan_ = kolvex::SplitPlan{};
   sliderScale_ = 0;
 
   ScrollBar1->setValue(0);
@@ -203,22 +197,22 @@ void TForm2::ScrollBar1Change() {
   const int position = ScrollBar1->value();
   Gauge1->setValue(position);
   const std::int64_t cut = sliderScale_ == 0 ? position : position * sliderScale_;
-  state_.plan = kolvex::MakeCutPlan(state_.size, cut);
+  plan_ = kolvex::MakeCutPlan(size_, cut);
   ShowNumber(Label1, cut);
-  ShowNumber(Label2, state_.size - cut);
+  ShowNumber(Label2, size_ - cut);
 }
 
 void TForm2::RadioButton1Click() {
-  state_.plan.sizes.fill(0);
+  plan_.sizes.fill(0);
   ScrollBar1->setValue(0);
   Gauge1->setValue(0);
   ShowNumber(Label1, 0);
-  ShowNumber(Label2, state_.size);
+  ShowNumber(Label2, size_);
   for (QWidget* panel : {Panel3, Panel4, Panel5, Panel6, Panel7}) panel->hide();
   Label3->hide();
   Label4->hide();
   Panel2->show();
-  state_.plan.count = 2;
+  plan_.count = 2;
 }
 
 QWidget* TForm2::SegmentPanel(int parts) {
@@ -242,9 +236,9 @@ void TForm2::ChooseEqualParts(int parts) {
   SegmentPanel(parts)->show();
   Label3->show();
   Label4->show();
-  state_.plan = kolvex::MakeEqualPlan(state_.size, parts);
-  ShowNumber(Label3, state_.size);
-  ShowNumber(Label4, state_.size / parts);
+  plan_ = kolvex::MakeEqualPlan(size_, parts);
+  ShowNumber(Label3, size_);
+  ShowNumber(Label4, size_ / parts);
 }
 
 void TForm2::RadioButton2Click() {
@@ -268,7 +262,6 @@ void TForm2::RadioButton6Click() {
 }
 
 void TForm2::Panel8Click() {
-  state_.execute = true;
   accept();
 }
 

@@ -12,24 +12,16 @@ class QProgressBar;
 class QRadioButton;
 class QScrollBar;
 
-// What the split command and its dialog hand each other: the command writes the
-// source's size before showing the dialog; the dialog leaves the plan and
-// whether the user chose "Выполнить".
-struct SplitDialogState {
-  std::int64_t size = 0;
-  kolvex::SplitPlan plan;
-  bool execute = false;
-};
-
-// The one state the split command shares with its dialog, kept for the whole run.
-SplitDialogState& SharedSplitState();
-
-// The split dialog: two parts cut where the slider stands, or 3 to 7 equal parts.
+// The split dialog for a source of `size` bytes: two parts cut where the slider
+// stands, or 3 to 7 equal parts. It is accepted with "Выполнить"; Plan() then
+// gives the parts chosen.
 class TForm2 : public QDialog {
   Q_OBJECT
 
  public:
-  TForm2(QWidget* owner, SplitDialogState& state);
+  TForm2(QWidget* owner, std::int64_t size);
+
+  const kolvex::SplitPlan& Plan() const { return plan_; }
 
   // Two-part mode.
   QWidget* Panel2;
@@ -74,7 +66,8 @@ class TForm2 : public QDialog {
   QWidget* SegmentPanel(int parts);
   void ChooseEqualParts(int parts);
 
-  SplitDialogState& state_;
+  const std::int64_t size_;
+  kolvex::SplitPlan plan_;
   // Bytes per slider position; 0 means one byte, for sources the 32-bit slider can count.
   std::int64_t sliderScale_ = 0;
 };

@@ -192,7 +192,7 @@ TEST_F(Cli, RefusalsAndWrongUsageHaveTheirExitCodes) {
        "«" + dir / "file😀.txt" + "» есть знак «😀» (U+1F600)"},
       {{"pack", dir / "b.aiof", dir / "a/notes.txt", dir / "b/notes.txt"},
        1,
-       "«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"},
+       "«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»"},
       {{"pack", dir / "b.aiof", special}, 1, "«" + special + "» — не файл и не папка"},
       {{"pack", dir / "b.aiof", source, root}, 1, "Корень файловой системы не упаковывается"},
       {{"restore", dir / "twice.aiof", dir / "twice"}, 1, "файл «f» уже был в архиве"},
@@ -655,6 +655,12 @@ TEST_F(Cli, JoinRefusesWhatCannotComeOutRightBeforeTheOutputExists) {
              std::string four2 = kolvex::PartFileName(d / "four", 2);
              return Run{{"join", "--manual", p[0], four2, p[2]},
                         "Эта часть из другого деления файла: в ней другое число частей\n" + four2};
+           }},
+          {"a part given twice under two names, by hand",
+           [](const Parts& p, const TempDir& d) {
+             std::filesystem::create_hard_link(p[1], d / "again");
+             return Run{{"join", "--manual", p[0], p[1], d / "again", p[2]},
+                        "Этот файл уже взят в сборку под другим именем\n" + (d / "again")};
            }},
           {"the last part cut short",
            [&](const Parts& p, const TempDir&) {

@@ -421,9 +421,9 @@ TEST(ArchivePack, TwoItemsOfOneNameRefuseNamingBoth) {
   };
   const Case cases[] = {
       {{dir / "a/notes.txt", dir / "b/notes.txt"},
-       {"«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»", "«notes.txt»"}},
+       {"«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»", "«notes.txt»"}},
       {{dir / "x/photos", dir / "ok", dir / "y/photos/"},
-       {"«" + dir / "x/photos" + "» и «" + dir / "y/photos" + "»"}},
+       {"«" + dir / "y/photos" + "» и «" + dir / "x/photos" + "»"}},
       {{dir / "a/notes.txt", dir / "a/../a/notes.txt"},
        {"«" + dir / "a/notes.txt" + "» указан дважды"}},
   };

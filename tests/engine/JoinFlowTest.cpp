@@ -43,13 +43,16 @@ class ScriptedJoin : public kolvex::JoinQuestions {
     asked.push_back("output");
     return output;
   }
-  bool PartsByHand(kolvex::JoinState& state, const std::string&, int) override {
+  std::optional<std::vector<std::string>> PartsByHand(const std::string&,
+                                                      const kolvex::PartHeader& header) override {
     asked.push_back("by hand");
     onByHand();
-    for (int k = 1; k <= state.PartCount; ++k) {
-      state.PartPaths[k - 1] = kolvex::SiblingPartPath(*first, k);
+    if (!byHand) return std::nullopt;
+    std::vector<std::string> parts;
+    for (int k = 1; k <= *kolvex::PartCountOf(header); ++k) {
+      parts.push_back(kolvex::SiblingPartPath(*first, k));
     }
-    return byHand;
+    return parts;
   }
   kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override {
     asked.push_back("copy");
@@ -83,8 +86,7 @@ Outcome JoinSetOfThree(const TempDir& dir, ScriptedJoin& questions,
   questions.first = dir / "p1.ptz1";
   questions.output = dir / "out.bin";
   prepare(dir, questions);
-  kolvex::JoinState state;
-  return kolvex::RunJoin(questions, state, options);
+  return kolvex::RunJoin(questions, options);
 }
 
 // Part 2 of the set `dir`/p1.ptz1 belongs to, its data and extension as given.
@@ -293,8 +295,7 @@ TEST(JoinFlow, AJoinedFileThatWouldNotFitIsRefusedBeforeItExists) {
       ScriptedJoin questions;
       questions.first = dir / "p1.ptz1";
       questions.output = dir / "out.bin";
-      kolvex::JoinState state;
-      const Outcome outcome = kolvex::RunJoin(questions, state, *options);
+      const Outcome outcome = kolvex::RunJoin(questions, *options);
       EXPECT_EQ(outcome.kind, c.kind);
       EXPECT_EQ(outcome.text, c.text(dir));
       EXPECT_EQ(Exists(dir / "out.bin"), c.kind == Outcome::Done);

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "splitset/JoinEngine.h"
-#include "splitset/JoinState.h"
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
 #include "support/TempDir.h"
@@ -22,6 +21,8 @@ const QString kChosen = "Этот файл уже выбран";
 const QString kBadNumber = "Этот файл нельзя собрать: в нём неверно указан номер части";
 const QString kBadExtension = "Этот файл нельзя собрать: в нём неверно указано расширение";
 const QString kCountDiffers = "Эта часть из другого деления файла: в ней другое число частей";
+const QString kSameFile = "Этот файл уже взят в сборку под другим именем";
+const QString kExtensionDiffers = "Эта часть из другого деления файла: в ней другое расширение";
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -120,8 +121,7 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
     EXPECT_TRUE(dialog.Panel2->isVisible());
     EXPECT_EQ(dialog.Label1->text(), "Все файлы найдены");
     EXPECT_EQ(dialog.Panel2->geometry(), dialog.Panel1->geometry());
-    EXPECT_EQ(kolvex::ProgramJoinState().MemoText,
-              "2 " + p[1] + "\r\n4 " + p[3] + "\r\n1 " + p[0] + "\r\n3 " + p[2]);
+    EXPECT_EQ(MemoLines(dialog), lines);
     Click(dialog.Panel2);
   });
   window.Join();
@@ -132,7 +132,6 @@ TEST(CollectPartsDialog, CollectsPartsInAnyOrderFromAnyFolder) {
   EXPECT_TRUE(window.form.Label2->isVisible());
   // Each "Добавить" starts at the path recorded for the number read last.
   EXPECT_EQ(StartNames(window.seam), (std::vector<QString>{Q(p[1]), Q(p[3]), Q(p[0])}));
-  EXPECT_EQ(kolvex::ProgramJoinState().MemoText, "");
 }
 
 TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
@@ -206,6 +205,47 @@ TEST(CollectPartsDialog, RefusesPartsItCannotUseAndKeepsItsPlace) {
             (std::vector<QString>{p1, p3, p1, p1, p3, p3, p3, p3, p3, p3, p3}));
 }
 
+// A part found already, under another name, and a part of another source of
+// the same tag are refused when added, as the join would refuse them later.
+TEST(CollectPartsDialog, RefusesWhatTheJoinWouldRefuseWhenItIsAdded) {
+  ScatteredSet set(3, 3000);
+  const auto& p = set.parts;
+  TempDir other;
+  std::filesystem::create_hard_link(p[0], other / "link to 1.ptz1");
+  const kolvex::PartHeader header = kolvex::ReadPartHeader(p[1]).value();
+  WritePart(other / "iso.ptz1", kolvex::TagOf(header), "clip.iso", 3, 2, std::string(1000, 'z'));
+  struct Step {
+    std::string answer;
+    QString message;  // empty: none
+  };
+  const Step steps[] = {
+      {p[2], ""},
+      {other / "link to 1.ptz1", kSameFile},
+      {other / "iso.ptz1", kExtensionDiffers},
+      {p[1], ""},
+  };
+  JoinWindow window(false);
+  window.seam.Answer(p[0]);
+  window.seam.Answer(set.home / "joined");
+  for (const Step& step : steps) window.seam.Answer(step.answer);
+  WhenCollecting(window.seam, [&](TForm3& dialog) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.answer);
+      const qsizetype before = window.seam.messages.size();
+      Click(dialog.Panel1);
+      EXPECT_EQ(window.seam.messages.mid(before),
+                step.message.isEmpty() ? QStringList{} : QStringList{step.message});
+    }
+    Click(dialog.Panel2);
+  });
+  window.Join();
+
+  EXPECT_EQ(ReadFile(set.Output()), set.source);
+  // The file found already counts as a part read: the next search starts at it.
+  const QString p1 = Q(p[0]), p3 = Q(p[2]);
+  EXPECT_EQ(StartNames(window.seam), (std::vector<QString>{p1, p3, p1, p1}));
+}
+
 TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {
   ScatteredSet set(3, 3000);
   const auto& p = set.parts;
@@ -219,13 +259,13 @@ TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {
   });
   window.Join();
   EXPECT_TRUE(set.Made().empty());
-  EXPECT_EQ(kolvex::ProgramJoinState().MemoText, "");
 
   // Part 2 was recorded by the join that stopped; this one has not seen it yet.
   window.seam.Answer(p[2]);
   window.seam.Answer(set.home / "joined");
   window.seam.Answer(p[1]);
   WhenCollecting(window.seam, [&](TForm3& dialog) {
+    EXPECT_EQ(MemoLines(dialog), QStringList{"3 " + Q(p[2])});
     Click(dialog.Panel1);
     EXPECT_EQ(dialog.Label1->text(), "Осталось найти 1 файл");
     dialog.close();  // the close box
@@ -233,7 +273,6 @@ TEST(CollectPartsDialog, StoppingCreatesNothingAndTheNextJoinStartsUnmarked) {
   window.Join();
   EXPECT_TRUE(window.seam.messages.isEmpty());
   EXPECT_TRUE(set.Made().empty());
-  EXPECT_EQ(kolvex::ProgramJoinState().MemoText, "");
 }
 
 TEST(CollectPartsDialog, APartDeletedBeforeExecuteStopsTheJoin) {

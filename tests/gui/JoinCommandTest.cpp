@@ -574,7 +574,8 @@ TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
       {"a part of another split of the source", true, fromASplitIntoFour, countDiffers, 2},
       {"a link in the place of another part", true, linkToPart1, sameFile, 3},
       {"a part with another extension", true, fromAnIsoOfTheSameTag, extensionDiffers, 2},
-      {"a part with another extension, by hand", false, fromAnIsoOfTheSameTag, extensionDiffers, 2},
+      // Refused by the collect-parts dialog when added, which names no path.
+      {"a part with another extension, by hand", false, fromAnIsoOfTheSameTag, extensionDiffers, 0},
       {"the last part cut short", true, stoppedInPart3, incomplete, 0},
       {"the last part cut short, by hand", false, stoppedInPart3, incomplete, 0},
   };
@@ -592,7 +593,11 @@ TEST(JoinCommand, ASetThatCannotComeOutWholeIsRefusedBeforeTheOutputExists) {
     if (!c.automatic) {
       window.seam.Answer(parts[1]);
       window.seam.Answer(parts[2]);
-      AddPartsThenExecute(window.seam, 2);
+      // "Выполнить" once both were taken, "Прекратить" after a refusal.
+      WhenCollecting(window.seam, [](TForm3& dialog) {
+        for (int i = 0; i < 2; ++i) Click(dialog.Panel1);
+        Click(dialog.Panel2->isVisible() ? dialog.Panel2 : dialog.Panel3);
+      });
     }
     window.Join();
     QString expected = c.message;

@@ -187,9 +187,7 @@ TEST(Keyboard, TabTakesTheFocusThroughTheMainWindowInTheDesignsOrder) {
 }
 
 TEST(Keyboard, TabTakesTheFocusThroughTheDialogsInTheDesignsOrder) {
-  SplitDialogState state;
-  state.size = 1000;
-  TForm2 split(nullptr, state);
+  TForm2 split(nullptr, 1000);
   split.show();
   Activate(&split);
   EXPECT_EQ(Focus(), split.ScrollBar1);
@@ -300,14 +298,12 @@ TEST(Keyboard, EveryWayOfPressingTheDialogsPanelsDoesWhatAClickDoes) {
   for (Way way : kEveryWay) {
     SCOPED_TRACE(NameOf(way));
     for (bool execute : {true, false}) {
-      SplitDialogState state;
-      state.size = 1000;
-      TForm2 split(nullptr, state);
+      TForm2 split(nullptr, 1000);
       split.show();
       Activate(&split);
       Press(execute ? split.Panel8 : split.Panel9, way);
       EXPECT_FALSE(split.isVisible());
-      EXPECT_EQ(state.execute, execute);
+      EXPECT_EQ(split.result() == QDialog::Accepted, execute);
     }
 
     std::filesystem::remove(dir / "joined.mov");
@@ -382,9 +378,7 @@ TEST(Keyboard, TheFocusShowsAsADottedRectangleOnceTheKeyboardHasMovedIt) {
     ExpectFocusRectangle(&form, form.Label1, form.Label1->rect());
   }
   {
-    SplitDialogState state;
-    state.size = 1000;
-    TForm2 split(nullptr, state);
+    TForm2 split(nullptr, 1000);
     split.show();
     ExpectFocusRectangle(&split, split.Panel8, split.Panel8->contentsRect());
   }

@@ -127,7 +127,8 @@ TEST(PackCommand, WhatWouldNotComeBackAsItWentInIsRefusedBeforeTheArchiveExists)
        {"«" + dir / "emoji/file😀.txt" + "»", "«😀»"}},
       {"two items of one name",
        {dir / "a/notes.txt", dir / "b/notes.txt"},
-       {"«" + dir / "a/notes.txt" + "» и «" + dir / "b/notes.txt" + "»"}},
+       // The last dropped is written, and restored, first.
+       {"«" + dir / "b/notes.txt" + "» и «" + dir / "a/notes.txt" + "»"}},
   };
 #ifndef _WIN32
   // Names on Windows are UTF-16, always convertible; its folders and devices

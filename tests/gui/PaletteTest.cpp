@@ -27,7 +27,7 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "archive/ui/DroppedItems.h"
-#include "splitset/JoinState.h"
+#include "splitset/PartChecks.h"
 #include "splitset/ui/CollectPartsDialog.h"
 #include "splitset/ui/SplitDialog.h"
 #include "support/ScriptedSeam.h"
@@ -179,19 +179,17 @@ TEST(Palette, EveryCaptionStaysReadableOnADarkAndALightPalette) {
     TForm5 help(&form, seam);
     CheckCaptions(&help, "help window");
 
-    SplitDialogState split;
-    split.size = 123456;
-    TForm2 splitDialog(&form, split);
+    TForm2 splitDialog(&form, 123456);
     CheckCaptions(&splitDialog, "split dialog, two parts");
     splitDialog.ScrollBar1->setValue(40000);
     CheckCaptions(&splitDialog, "split dialog, two parts cut");
     splitDialog.RadioButton3->setChecked(true);
     CheckCaptions(&splitDialog, "split dialog, equal parts");
 
-    kolvex::JoinState join;
-    join.PartsLeft = 2;
-    join.Record(1, dir / "film1.ptz1");
-    TForm3 collect(&form, seam, join);
+    kolvex::PartLook first;
+    first.path = dir / "film1.ptz1";
+    first.header = kolvex::BuildPartHeader({}, {'b', 'i', 'n'}, 3, 1);
+    TForm3 collect(&form, seam, std::move(first));
     CheckCaptions(&collect, "collect-parts dialog");
   }
   QApplication::setPalette(before);

@@ -120,9 +120,7 @@ TEST(ScreenReader, TheMainWindowsControlsHaveTheirRolesAndNames) {
 }
 
 TEST(ScreenReader, TheDialogsControlsHaveTheirRolesAndNames) {
-  SplitDialogState state;
-  state.size = 1000;
-  TForm2 split(nullptr, state);
+  TForm2 split(nullptr, 1000);
   split.show();
   ExpectSeenAs(&split, {
                            {split.ScrollBar1, QAccessible::Slider, "Размер первой части"},
@@ -254,17 +252,15 @@ TEST(ScreenReader, TheItemListIsAListOfItsPathsWithTheCaretsLineCurrent) {
 }
 
 TEST(ScreenReader, TheSliderSetsTheCutAndTheKeysMoveIt) {
-  SplitDialogState state;
-  state.size = 1000;
-  TForm2 split(nullptr, state);
+  TForm2 split(nullptr, 1000);
   split.show();
   QAccessibleValueInterface* slider = Seen(split.ScrollBar1)->valueInterface();
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(slider->minimumValue().toInt(), 0);
   EXPECT_EQ(slider->maximumValue().toInt(), 1000);
   slider->setCurrentValue(250);
-  EXPECT_EQ(state.plan.sizes[0], 250);
-  EXPECT_EQ(state.plan.sizes[1], 750);
+  EXPECT_EQ(split.Plan().sizes[0], 250);
+  EXPECT_EQ(split.Plan().sizes[1], 750);
 
   // Each key moves it as on a Windows slider: the small step, the large one, the ends.
   split.activateWindow();
@@ -276,7 +272,7 @@ TEST(ScreenReader, TheSliderSetsTheCutAndTheKeysMoveIt) {
   };
   for (const auto& [key, cut] : keys) {
     QTest::keyClick(split.ScrollBar1, key);
-    EXPECT_EQ(state.plan.sizes[0], cut) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(split.Plan().sizes[0], cut) << QKeySequence(key).toString().toStdString();
     EXPECT_EQ(slider->currentValue().toInt(), cut);
   }
 }

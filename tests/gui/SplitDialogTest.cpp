@@ -21,12 +21,12 @@ namespace {
 
 // A split dialog shown for a source of `size` bytes, as the command shows it.
 struct ShownDialog {
-  explicit ShownDialog(std::int64_t size) {
-    state.size = size;
-    dialog = std::make_unique<TForm2>(nullptr, state);
+  explicit ShownDialog(std::int64_t size) : dialog(std::make_unique<TForm2>(nullptr, size)) {
     dialog->show();
   }
-  SplitDialogState state;
+  const kolvex::SplitPlan& Plan() const { return dialog->Plan(); }
+  // Whether it was closed with "Выполнить".
+  bool Executed() const { return dialog->result() == QDialog::Accepted; }
   std::unique_ptr<TForm2> dialog;
 };
 
@@ -51,18 +51,14 @@ QString Number(std::int64_t value) {
 }  // namespace
 
 TEST(SplitDialog, StartsInTwoPartModeWithAFreshPlan) {
-  SplitDialogState state;
-  state.size = 5000;
-  state.execute = true;  // left over from an earlier run
-  state.plan = kolvex::MakeEqualPlan(4000, 5);
-  TForm2 dialog(nullptr, state);
+  TForm2 dialog(nullptr, 5000);
   dialog.show();
 
   EXPECT_EQ(dialog.windowTitle(), "Разделите файл  ");
   EXPECT_EQ(dialog.size(), QSize(527, 270));
-  EXPECT_FALSE(state.execute);
-  EXPECT_EQ(state.plan.count, 2);
-  EXPECT_EQ(state.plan.sizes, kolvex::SplitPlan{}.sizes);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Plan().count, 2);
+  EXPECT_EQ(dialog.Plan().sizes, kolvex::SplitPlan{}.sizes);
   EXPECT_TRUE(dialog.RadioButton1->isChecked());
   EXPECT_TRUE(dialog.Panel2->isVisible());
   for (QWidget* panel : {dialog.Panel3, dialog.Panel4, dialog.Panel5, dialog.Panel6, dialog.Panel7})
@@ -119,13 +115,13 @@ TEST(SplitDialog, SliderStepsAndScaleFollowTheSourceSize) {
     EXPECT_EQ(d.Label2->text(), Number(c.size - cut));
 
     d.ScrollBar1->setValue(1);  // dragged to the first position
-    EXPECT_EQ(shown.state.plan.sizes[0], c.scale);
-    EXPECT_EQ(shown.state.plan.sizes[1], c.size - c.scale);
+    EXPECT_EQ(shown.Plan().sizes[0], c.scale);
+    EXPECT_EQ(shown.Plan().sizes[1], c.size - c.scale);
 
     QTest::keyClick(d.ScrollBar1, Qt::Key_End);
     const std::int64_t last = std::int64_t{c.maximum} * c.scale;
-    EXPECT_EQ(shown.state.plan.sizes[0], last);
-    EXPECT_EQ(shown.state.plan.sizes[1], c.size - last);
+    EXPECT_EQ(shown.Plan().sizes[0], last);
+    EXPECT_EQ(shown.Plan().sizes[1], c.size - last);
     EXPECT_EQ(d.Label2->text(), Number(c.size - last));
   }
 }
@@ -153,8 +149,8 @@ TEST(SplitDialog, RadioButtonsChooseEqualPartsAndShowTheirPicture) {
     EXPECT_TRUE(d.Label3->isVisible());
     EXPECT_EQ(d.Label3->text(), "1000");
     EXPECT_EQ(d.Label4->text(), Number(size / c.parts));
-    EXPECT_EQ(shown.state.plan.count, c.parts);
-    EXPECT_EQ(shown.state.plan.sizes, kolvex::MakeEqualPlan(size, c.parts).sizes);
+    EXPECT_EQ(shown.Plan().count, c.parts);
+    EXPECT_EQ(shown.Plan().sizes, kolvex::MakeEqualPlan(size, c.parts).sizes);
   }
 
   EXPECT_EQ(d.RadioButton1->text(), "2");
@@ -164,7 +160,7 @@ TEST(SplitDialog, RadioButtonsChooseEqualPartsAndShowTheirPicture) {
     EXPECT_FALSE(panel->isVisible());
   EXPECT_FALSE(d.Label3->isVisible());
   EXPECT_FALSE(d.Label4->isVisible());
-  EXPECT_EQ(shown.state.plan.count, 2);
+  EXPECT_EQ(shown.Plan().count, 2);
 }
 
 TEST(SplitDialog, BackToTwoPartsStartsFromAnEmptyCut) {
@@ -179,13 +175,13 @@ TEST(SplitDialog, BackToTwoPartsStartsFromAnEmptyCut) {
     EXPECT_EQ(d.Gauge1->value(), 0);
     EXPECT_EQ(d.Label1->text(), "0");
     EXPECT_EQ(d.Label2->text(), "1000");
-    EXPECT_EQ(shown.state.plan.count, 2);
-    EXPECT_EQ(shown.state.plan.sizes[0], 0);
-    EXPECT_EQ(shown.state.plan.sizes[2], 0);
+    EXPECT_EQ(shown.Plan().count, 2);
+    EXPECT_EQ(shown.Plan().sizes[0], 0);
+    EXPECT_EQ(shown.Plan().sizes[2], 0);
 
     QTest::mouseClick(d.Panel8, Qt::LeftButton);
-    EXPECT_TRUE(shown.state.execute);
-    EXPECT_FALSE(kolvex::IsExecutablePlan(shown.state.plan, 1000));
+    EXPECT_TRUE(shown.Executed());
+    EXPECT_FALSE(kolvex::IsExecutablePlan(shown.Plan(), 1000));
   }
 }
 
@@ -207,9 +203,9 @@ TEST(SplitDialog, ExecuteSetsTheFlagAndEveryOtherWayOutLeavesItClear) {
     shown.dialog->ScrollBar1->setValue(250);
     c.leave(*shown.dialog);
     EXPECT_FALSE(shown.dialog->isVisible());
-    EXPECT_EQ(shown.state.execute, c.execute);
-    EXPECT_EQ(shown.state.plan.sizes[0], 250);
-    EXPECT_EQ(shown.state.plan.sizes[1], 750);
+    EXPECT_EQ(shown.Executed(), c.execute);
+    EXPECT_EQ(shown.Plan().sizes[0], 250);
+    EXPECT_EQ(shown.Plan().sizes[1], 750);
   }
 }
 
@@ -225,7 +221,7 @@ TEST(SplitDialog, ButtonPanelsPressLikeButtons) {
     EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
     EXPECT_TRUE(shown.dialog->isVisible());
   }
-  EXPECT_FALSE(shown.state.execute);
+  EXPECT_FALSE(shown.Executed());
 }
 
 TEST(SplitDialog, ButtonPanelsKeepTheArrowAndHaveASingleBorderAroundTheirBevel) {
