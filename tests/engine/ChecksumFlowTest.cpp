@@ -55,11 +55,13 @@ class Join : public kolvex::JoinQuestions {
   std::optional<std::string> Output(const std::string&, const kolvex::PartHeader&) override {
     return output;
   }
-  bool PartsByHand(kolvex::JoinState& state, const std::string&, int) override {
-    for (int k = 1; k <= state.PartCount; ++k) {
-      state.PartPaths[k - 1] = kolvex::SiblingPartPath(first, k);
+  std::optional<std::vector<std::string>> PartsByHand(const std::string&,
+                                                      const kolvex::PartHeader& header) override {
+    std::vector<std::string> parts;
+    for (int k = 1; k <= *kolvex::PartCountOf(header); ++k) {
+      parts.push_back(kolvex::SiblingPartPath(first, k));
     }
-    return true;
+    return parts;
   }
   kolvex::Gauge& Copying(std::span<const kolvex::PartLook>) override { return gauge; }
 };
@@ -255,8 +257,7 @@ TEST(ChecksumFlow, JoinRefusesAPartThatDiffersFromItsChecksum) {
       Join join;
       join.first = dir / "p1.ptz1";
       join.output = dir / "out.bin";
-      kolvex::JoinState state;
-      const Outcome outcome = kolvex::RunJoin(join, state, *options);
+      const Outcome outcome = kolvex::RunJoin(join, *options);
       EXPECT_EQ(outcome.kind, Outcome::Damaged);
       const std::string part = dir / kolvex::PartFileName("p", c.damaged);
       EXPECT_EQ(outcome.text.rfind(kolvex::PartDiffersText + std::string(options->lineBreak) +
@@ -302,8 +303,7 @@ TEST(ChecksumFlow, JoinTakesTheChecksumFileBesideTheFirstPart) {
       Join join;
       join.first = dir / "p3.ptz1";
       join.output = dir / "out.bin";
-      kolvex::JoinState state;
-      const Outcome outcome = kolvex::RunJoin(join, state, *options);
+      const Outcome outcome = kolvex::RunJoin(join, *options);
       EXPECT_EQ(outcome.kind, c.kind) << outcome.text;
       if (c.kind == Outcome::Done) {
         EXPECT_EQ(ReadFile(dir / "out.bin"), ReadFile(dir / "film.bin"));
