@@ -147,12 +147,13 @@ ButtonPanel::ButtonPanel(const QString& caption, QWidget* parent, const QFont& f
 void ButtonPanel::resizeEvent(QResizeEvent* event) {
   LabelButton::resizeEvent(event);
   // A stand-in for a missing design font can run wider: the caption shrinks
-  // until it fits inside the bevel rather than being cut.
+  // until it fits inside the bevel, clear of the focus rectangle's line on
+  // each side, rather than being cut. The design's own captions fit as drawn.
   if (designPixels_ == 0) designPixels_ = font().pixelSize();
   QFont fitted = font();
   for (int pixels = designPixels_; pixels > 6; --pixels) {
     fitted.setPixelSize(pixels);
-    if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width() - 4) break;
+    if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width() - 2) break;
   }
   setFont(fitted);
 }

@@ -74,6 +74,11 @@ TEST_F(DesignFonts, WineFontsKeepTheWindowsAsLaidOut) {
   for (const auto& [name, widget, rect] : designed) {
     EXPECT_TRUE(widget->geometry() == rect) << name << " widened to " << widget->width();
   }
+  // The item list's captions fit their panels at the design's size.
+  form.Label4Click();
+  for (const ButtonPanel* panel : {form.Panel4b, form.Panel5b, form.Panel3b}) {
+    EXPECT_EQ(panel->font().pixelSize(), 15) << panel->text().toStdString();
+  }
 
   // Each line of the help text stays one line, as it was broken by hand.
   TForm5 help(&form, seam);
