@@ -155,6 +155,8 @@ const char* NameOf(PartFault fault) {
       return "renamed";
     case PartFault::SameFile:
       return "same file";
+    case PartFault::Taken:
+      return "taken";
     case PartFault::CountDiffers:
       return "count differs";
     case PartFault::ExtensionDiffers:
@@ -237,21 +239,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::set<std::uint8_t> files;
+  std::set<std::string> pathsSeen;
   for (int place = 1; place <= count; ++place) {
     const PartLooksInput::Part& part = input.parts[(place - 1) % input.parts.size()];
+    const std::string& path = paths[place - 1];
     std::set<PartFault> faults;
     if (part.header.size() < kHeaderSize) {
       faults.insert(PartFault::NoHeader);
     } else {
       const std::string_view header = part.header;
       if (Tag(header) != Tag(chosen.header)) faults.insert(PartFault::Foreign);
-      if (files.count(part.file)) faults.insert(PartFault::SameFile);
+      // The same file again: under the same name it is one already chosen.
+      if (files.count(part.file)) {
+        faults.insert(pathsSeen.count(path) ? PartFault::Taken : PartFault::SameFile);
+      }
       if (Count(header) != Count(chosen.header)) faults.insert(PartFault::CountDiffers);
       if (Number(header) != '0' + place) faults.insert(PartFault::OutOfPlace);
       if (!IsSound(Field(header))) faults.insert(PartFault::BadExtension);
       if (Field(header) != Field(chosen.header)) faults.insert(PartFault::ExtensionDiffers);
     }
     files.insert(part.file);
+    pathsSeen.insert(path);
     if (faults.empty()) continue;
     const std::string where = "part " + std::to_string(place) + " of " + std::to_string(count);
     if (!set.problem) {
