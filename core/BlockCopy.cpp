@@ -1,6 +1,7 @@
 #include "core/BlockCopy.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/KernelCopy.h"
 
@@ -8,36 +9,74 @@ namespace kolvex {
 
 namespace {
 
-void MoveThroughBuffer(File& source, File* target, std::int64_t count, CopyBuffer& buffer) {
+// The system copies between its file cache and memory at full speed only where
+// the address shares its place within a cache line with the file's position.
+// Measured on Linux: a part's 14-byte head, which puts every byte of the file
+// that many places on in the part, made each copy into the part 1.7 times as
+// slow, the kernel's own copy between two files as well. So a piece is read at
+// the place the source's position wants and, where the target's position wants
+// another, moved there in memory, which costs far less, before it is written.
+struct Places {
+  std::size_t source;
+  std::size_t target;
+};
+
+std::size_t PlaceOf(const File& file) {
+  return static_cast<std::size_t>(file.Position()) % CopyBuffer::Line;
+}
+
+Places PlacesOf(const File& source, const File* target) {
+  const std::size_t from = PlaceOf(source);
+  return {from, target != nullptr ? PlaceOf(*target) : from};
+}
+
+// Reads n bytes into the room at `room` and gives where they are then, placed
+// for the target.
+char* ReadPlaced(File& source, char* room, std::size_t n, Places places) {
+  char* read = room + places.source;
+  source.ReadExact(read, n);
+  if (places.target == places.source) return read;
+  char* placed = room + places.target;
+  std::memmove(placed, read, n);
+  return placed;
+}
+
+void MoveThroughBuffer(File& source, File* target, std::int64_t count, CopyBuffer& buffer,
+                       Places places) {
   while (count > 0) {
     auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, buffer.Size()));
-    source.ReadExact(buffer.Data(), n);
-    if (target != nullptr) target->WriteAll(buffer.Data(), n);
+    const char* piece = ReadPlaced(source, buffer.Half(false), n, places);
+    if (target != nullptr) target->WriteAll(piece, n);
     count -= static_cast<std::int64_t>(n);
   }
 }
 
 // Half the buffer is read and written while the digests' thread hashes the
-// other half; `upper` is the half that was handed on last.
-void MoveHashed(File& source, File* target, std::int64_t count, CopyBuffer& buffer, bool& upper) {
+// other half; `upper` is the half that was handed on last. Pieces are whole
+// cache lines but the last, so the places hold from one piece to the next.
+void MoveHashed(File& source, File* target, std::int64_t count, CopyBuffer& buffer, bool& upper,
+                Places places) {
   const std::size_t half = buffer.Size() / 2;
   while (count > 0) {
     upper = !upper;
-    char* at = buffer.Data() + (upper ? half : 0);
     auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, half));
-    source.ReadExact(at, n);
-    if (target != nullptr) target->WriteAll(at, n);
-    buffer.digests->Hand(at, n);
+    const char* piece = ReadPlaced(source, buffer.Half(upper), n, places);
+    if (target != nullptr) target->WriteAll(piece, n);
+    buffer.digests->Hand(piece, n);
     count -= static_cast<std::int64_t>(n);
   }
 }
 
-// `kernelMoved` counts what the kernel has copied so far in this copy.
+// `kernelMoved` counts what the kernel has copied so far in this copy. The
+// kernel's copy, where it takes the pair, copies once where the buffer copies
+// twice, which costs less even off the cache line's places.
 void MoveBytes(File& source, File* target, std::int64_t count, CopyBuffer& buffer,
                std::int64_t& kernelMoved, bool& upper) {
-  if (buffer.digests != nullptr) return MoveHashed(source, target, count, buffer, upper);
+  if (buffer.digests != nullptr) {
+    return MoveHashed(source, target, count, buffer, upper, PlacesOf(source, target));
+  }
   if (target != nullptr) count = KernelCopy(source, *target, count, buffer, kernelMoved);
-  MoveThroughBuffer(source, target, count, buffer);
+  if (count > 0) MoveThroughBuffer(source, target, count, buffer, PlacesOf(source, target));
 }
 
 bool MoveAll(File& source, File* target, std::int64_t count, std::int64_t& done, CopyBuffer& buffer,
@@ -80,7 +119,11 @@ bool Move(File& source, File* target, std::int64_t count, std::int64_t& done, Co
 
 }  // namespace
 
-CopyBuffer::CopyBuffer() : bytes_(static_cast<std::size_t>(BlocksPerLook * BlockSize)) {}
+// Room for the halves' shifts, and for the start's move to a cache line's border.
+CopyBuffer::CopyBuffer()
+    : bytes_(static_cast<std::size_t>(BlocksPerLook * BlockSize) + 3 * Line),
+      size_(static_cast<std::size_t>(BlocksPerLook * BlockSize)),
+      data_(bytes_.data() + (Line - reinterpret_cast<std::uintptr_t>(bytes_.data()) % Line) % Line) {}
 
 bool BlockCopy(File& source, File& target, std::int64_t count, std::int64_t& done,
                CopyBuffer& buffer, Gauge& gauge) {

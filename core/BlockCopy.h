@@ -40,9 +40,17 @@ class SilentGauge : public Gauge {
 // The one buffer a command copies through, allocated once per command.
 class CopyBuffer {
  public:
+  // How far a piece may be placed past where its room begins, so that its
+  // address keeps to a file position's place within a cache line.
+  static constexpr std::size_t Line = 64;
+
   CopyBuffer();
-  char* Data() { return bytes_.data(); }
-  std::size_t Size() const { return bytes_.size(); }
+  // Size() bytes, from a cache line's start.
+  char* Data() { return data_; }
+  std::size_t Size() const { return size_; }
+  // Where a piece of up to Size() / 2 bytes, or of up to Size() from the lower
+  // half, may be placed up to Line bytes on; the halves' rooms never overlap.
+  char* Half(bool upper) { return data_ + (upper ? size_ / 2 + Line : 0); }
   // Cleared when the kernel cannot copy between the two files directly.
   bool kernelCopy = true;
   // Where a command makes or checks checksums: the thread the bytes are hashed
@@ -52,6 +60,8 @@ class CopyBuffer {
 
  private:
   std::vector<char> bytes_;
+  std::size_t size_;
+  char* data_;
 };
 
 // How many full blocks are moved between two looks at the gauge: the interface

@@ -115,6 +115,8 @@ class File {
   // Seen by the same look.
   FileIdentity IdentityAtOpen() const { return identityAtOpen_; }
   void Seek(std::int64_t offset);
+  // Where the next read or write happens.
+  std::int64_t Position() const;
 
   // Reads up to n bytes; fewer only at the end of the file.
   std::size_t ReadSome(void* data, std::size_t n);

@@ -128,6 +128,12 @@ void File::Seek(std::int64_t offset) {
   }
 }
 
+std::int64_t File::Position() const {
+  const off_t at = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
+  if (at < 0) Fail("Ошибка позиционирования в файле", errno);
+  return at;
+}
+
 namespace {
 
 // Reads until n bytes are in or the file ends; `call(at, want, done)` is one

@@ -180,6 +180,14 @@ void File::Seek(std::int64_t offset) {
   }
 }
 
+std::int64_t File::Position() const {
+  LARGE_INTEGER position{};
+  if (!::SetFilePointerEx(AsHandle(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    Fail("Ошибка позиционирования в файле", LastError());
+  }
+  return position.QuadPart;
+}
+
 std::size_t File::ReadSome(void* data, std::size_t n) {
   auto* bytes = static_cast<char*>(data);
   std::size_t done = 0;
