@@ -6,10 +6,9 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace {
+#include "core/ui/Design.h"
 
-const QString kTahoma = QStringLiteral("Tahoma");
-const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
+namespace {
 
 bool Installed(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
@@ -19,7 +18,7 @@ bool Installed(const QString& family) {
 
 QList<int> UseDesignFonts(const QString& folder) {
   QList<int> ids;
-  if (!Installed(kTahoma)) {
+  if (!Installed(kItemListFont)) {
     for (const QString& file : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}) {
       const QString path = QDir(folder).filePath(file);
       if (!QFileInfo::exists(path)) continue;
@@ -29,8 +28,8 @@ QList<int> UseDesignFonts(const QString& folder) {
   }
   // fonts-wine's "MS Sans Serif" is a bitmap font whose other sizes Qt does not
   // take up: every caption would be drawn at 13 pixels. Tahoma scales.
-  if (!Installed(kMsSansSerif) && Installed(kTahoma)) {
-    QFont::insertSubstitution(kMsSansSerif, kTahoma);
+  if (!Installed(kDesignFont) && Installed(kItemListFont)) {
+    QFont::insertSubstitution(kDesignFont, kItemListFont);
   }
   return ids;
 }

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include "core/ui/Controls.h"
+#include "core/ui/Design.h"
 #include "core/ui/UserSeam.h"
 
 const QUrl TForm5::SiteAddress(QStringLiteral("https://kolvex.example.org/"));
@@ -39,12 +40,11 @@ const QStringList TForm5::HelpLines = {
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
 constexpr QSize kDesignSize(525, 343);
 
 QPushButton* HelpButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  button->setFont(PixelFont(kFont, 13));
+  button->setFont(PixelFont(kDesignFont, 13));
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
@@ -55,17 +55,16 @@ TForm5::TForm5(QWidget* owner, UserSeam& seam) : QDialog(owner), seam_(seam), la
   setWindowTitle(QStringLiteral("Справка"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFont(PixelFont(kFont, 11));
-  const QColor aqua(0x00, 0xFF, 0xFF);
-  SetBackground(this, aqua);
+  setFont(PixelFont(kDesignFont, 11));
+  SetBackground(this, kAqua);
 
   Panel1 = new QWidget(this);
-  SetBackground(Panel1, aqua);
+  SetBackground(Panel1, kAqua);
   Memo1 = new QPlainTextEdit(Panel1);
   Memo1->setReadOnly(true);
-  Memo1->setFont(PixelFont(kFont, 13));
+  Memo1->setFont(PixelFont(kDesignFont, 13));
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  SetBackground(Memo1, aqua);
+  SetBackground(Memo1, kAqua);
   Memo1->setAccessibleName(QStringLiteral("Текст справки"));
   Memo1->setPlainText(HelpLines.join(QLatin1Char('\n')));
   Button2 = HelpButton(QStringLiteral("Сайт программы"), Panel1);

@@ -16,22 +16,19 @@
 #include "archive/ui/PackCommand.h"
 #include "archive/ui/RestoreCommand.h"
 #include "core/ui/Controls.h"
+#include "core/ui/Design.h"
 #include "core/ui/ListMemo.h"
 #include "splitset/ui/JoinCommand.h"
 #include "splitset/ui/SplitCommand.h"
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kItemListColour(0x65, 0xB1, 0xB1);
 constexpr QSize kDesignSize(484, 262);
 constexpr int kFollowCorner = Anchoring::Right | Anchoring::Bottom;
 
 LabelButton* CommandLabel(const QString& text, QWidget* parent, const QColor& colour) {
   auto* label = new LabelButton(text, parent);
-  label->setFont(PixelFont(kFont, 16));
+  label->setFont(PixelFont(kDesignFont, 16));
   SetTextColour(label, colour);
   label->setCursor(Qt::PointingHandCursor);
   return label;
@@ -39,7 +36,7 @@ LabelButton* CommandLabel(const QString& text, QWidget* parent, const QColor& co
 
 QPushButton* WindowButton(const QString& text, QWidget* parent) {
   auto* button = new PushButton(text, parent);
-  button->setFont(PixelFont(kFont, 13));
+  button->setFont(PixelFont(kDesignFont, 13));
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
@@ -49,7 +46,7 @@ QPushButton* WindowButton(const QString& text, QWidget* parent) {
 TForm1::TForm1(UserSeam& seam)
     : seam_(&seam), commandLayout_(kDesignSize), itemListLayout_(kDesignSize) {
   setWindowTitle(QStringLiteral("Kolvex"));
-  setFont(PixelFont(kFont, 16));
+  setFont(PixelFont(kDesignFont, 16));
   SetBackground(this, kAqua);
   BuildCommandPanel();
   BuildItemListPanel();
@@ -71,7 +68,7 @@ void TForm1::BuildCommandPanel() {
   SetBackground(Panel1a, kAqua);
 
   Label2 = new NoticeLabel(QStringLiteral("Всё! Готово"), Panel1a);
-  Label2->setFont(PixelFont(kFont, 24));
+  Label2->setFont(PixelFont(kDesignFont, 24));
   Label2->setAlignment(Qt::AlignCenter);
   SetTextColour(Label2, Qt::darkGreen);
   Label2->hide();
@@ -80,22 +77,22 @@ void TForm1::BuildCommandPanel() {
   Label6 = new QLabel(
       QStringLiteral("Чтобы остановить процесс - удерживайте в нажатом состояние клавишу Ctrl"),
       Panel1a);
-  Label6->setFont(PixelFont(kFont, 11));
+  Label6->setFont(PixelFont(kDesignFont, 11));
   Label6->setAlignment(Qt::AlignCenter);
   Label6->hide();
 
   Gauge1 = new QProgressBar(Panel1a);
-  Gauge1->setFont(PixelFont(kFont, 13));
+  Gauge1->setFont(PixelFont(kDesignFont, 13));
   Gauge1->setTextVisible(false);
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
-  SetGaugeColours(Gauge1, QColor(0x04, 0xFF, 0xCD), QColor(0x09, 0x5B, 0xC1));
+  SetGaugeColours(Gauge1, kMainGaugeBackground, kMainGaugeBar);
   Gauge1->setAccessibleName(QStringLiteral("Ход выполнения"));
 
   Label1 = CommandLabel(QStringLiteral("Разделить файл на части"), Panel1a, kNavy);
   Label3 = CommandLabel(QStringLiteral("Собрать части файла"), Panel1a, kNavy);
   CheckBox1 = new QCheckBox(QStringLiteral("Авт. сборка файла"), Panel1a);
-  CheckBox1->setFont(PixelFont(kFont, 13));
+  CheckBox1->setFont(PixelFont(kDesignFont, 13));
   SetTextColour(CheckBox1, kNavy);
   CheckBox1->setChecked(true);
   Label4 = CommandLabel(QStringLiteral("Собрать всё в один файл"), Panel1a, Qt::black);
@@ -127,13 +124,13 @@ void TForm1::BuildCommandPanel() {
 
 void TForm1::BuildItemListPanel() {
   Panel1b = new QWidget(this);
-  SetBackground(Panel1b, kItemListColour);
+  SetBackground(Panel1b, kItemListBackground);
   Panel1b->hide();
 
   Memo1 = new ListMemo(Panel1b);
   Memo1->setAccessibleName(QStringLiteral("Список файлов и папок"));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+  Memo1->setFont(PixelFont(kItemListFont, 13));
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Drops go to the window, not into the text (here or in the name field).
@@ -142,15 +139,15 @@ void TForm1::BuildItemListPanel() {
 
   Label8 = new QLabel(QStringLiteral("Ввод имени файла"), Panel1b);
   Label7 = new QLabel(QStringLiteral("Перетащите в окно файлы папки "), Panel1b);
-  Label8->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
-  Label7->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+  Label8->setFont(PixelFont(kItemListFont, 13));
+  Label7->setFont(PixelFont(kItemListFont, 13));
   Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Panel2b = new QWidget(Panel1b);
-  SetBackground(Panel2b, kItemListColour);
+  SetBackground(Panel2b, kItemListBackground);
   Edit1 = new QLineEdit(Panel2b);
   Edit1->setAcceptDrops(false);
   Edit1->setAccessibleName(Label8->text());
-  const QFont buttonFont = PixelFont(QStringLiteral("Tahoma"), 15);
+  const QFont buttonFont = PixelFont(kItemListFont, 15);
   Panel4b = new ButtonPanel(QStringLiteral("Удалить"), Panel2b, buttonFont, kAqua);
   Panel5b = new ButtonPanel(QStringLiteral("Выполнить"), Panel2b, buttonFont, kAqua);
   Panel3b = new ButtonPanel(QStringLiteral("Закрыть"), Panel2b, buttonFont, kAqua);

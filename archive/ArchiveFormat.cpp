@@ -66,7 +66,7 @@ std::string DecodeName(std::string_view bytes) {
   return FromCp1251(bytes);
 }
 
-std::string LocalPathOf(std::string_view name) {
+std::string RecordPathOf(std::string_view name) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;

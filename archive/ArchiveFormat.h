@@ -60,7 +60,7 @@ std::string PrintableName(std::string_view name);
 
 // A record name (decoded) as a path below the folder it is restored into: the
 // parts between "\" or "/" joined with "/".
-std::string LocalPathOf(std::string_view name);
+std::string RecordPathOf(std::string_view name);
 
 // Why a record name must not be restored: it could reach outside the folder
 // being restored into, or would be cut short by the system.

@@ -6,14 +6,6 @@
 
 namespace kolvex {
 
-namespace {
-
-// Levels of folders held open, so that a deep tree cannot use up the
-// descriptors; a folder deeper down is opened by its whole path.
-constexpr std::size_t kHeldLevels = 32;
-
-}  // namespace
-
 const Folder& FolderChain::Open(const EntryList& list, std::uint64_t index) {
   way_.clear();
   for (std::uint64_t at = index;; at = list.entries[at].holder) {
@@ -21,7 +13,8 @@ const Folder& FolderChain::Open(const EntryList& list, std::uint64_t index) {
     if (list.entries[at].dropped) break;
   }
   deep_ = Folder();
-  if (way_.size() > kHeldLevels) {
+  // A folder below the held levels is opened by its whole path.
+  if (way_.size() > HeldFolderLevels) {
     deep_ = Folder::Open(list.Path(index), use_);
     return deep_;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "archive/ArchiveFormat.h"
 #include "archive/TargetFolder.h"
 #include "core/ChecksumFile.h"
 #include "core/Folder.h"
@@ -100,9 +101,7 @@ class SmallFileGroups {
 RestoreTarget RestoreTargetFor(const std::string& savePath) {
   RestoreTarget target;
   target.saveFolder = FolderPartOf(savePath);
-  target.saveName = FileNameOf(savePath);
-  target.folderName = WithoutExtension(target.saveName);
-  target.folder = JoinPath(target.saveFolder, target.folderName);
+  target.folder = JoinPath(target.saveFolder, WithoutExtension(FileNameOf(savePath)));
   return target;
 }
 
@@ -258,8 +257,7 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   std::string name;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
-    name.assign(record.name);
-    std::replace(name.begin(), name.end(), '\\', '/');
+    name = RecordPathOf(record.name);
     if (record.header.IsFolder()) {
       folded = !made([&] { target.MakeFolder(name); });
       if (folded) break;

@@ -18,9 +18,8 @@ namespace kolvex {
 // name less its extension (data.old.aiof gives data.old, copy3. gives copy3).
 struct RestoreTarget {
   std::string saveFolder;  // "/" or "C:\" at a root
-  std::string saveName;
-  std::string folderName;  // empty when the save name is only an extension
-  std::string folder;      // the target folder; the save folder itself when folderName is empty
+  std::string folder;      // the target folder; the save folder itself when the save
+                           // name is only an extension
 };
 RestoreTarget RestoreTargetFor(const std::string& savePath);
 

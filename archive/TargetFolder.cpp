@@ -9,9 +9,6 @@ namespace kolvex {
 
 namespace {
 
-// Levels of folders held open below the target folder.
-constexpr std::size_t kHeldLevels = 32;
-
 // A name ("photos/raw") as the system writes a path, for a message.
 std::string LocalName(std::string_view name) {
   std::string shown(name);
@@ -62,7 +59,7 @@ const Folder& TargetFolder::FolderHolding(std::string_view name, std::string& la
       folder = &held_[depth++].folder;
       continue;
     }
-    const bool held = depth < kHeldLevels;
+    const bool held = depth < HeldFolderLevels;
     if (held) held_.resize(depth);
     Folder next = folder->OpenIn(std::string(part), FolderUse::ReachNoFollow);
     if (!next.IsOpen()) ThrowFileError(CannotOpenFolderText, reached(end), next.Error());

@@ -93,8 +93,6 @@ class File {
   // Opens `name` in the open folder `folder`, links followed as OpenRead does;
   // `path` names the file in errors.
   static File OpenReadIn(const Folder& folder, const std::string& name, std::string path);
-  // Creates the file or empties an existing one.
-  static File Create(const std::string& path);
   // Creates the file only when no file of that name exists, so that nothing a
   // user made in the meantime is truncated; throws FileError otherwise.
   static File CreateNew(const std::string& path);

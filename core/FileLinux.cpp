@@ -95,11 +95,6 @@ File File::OpenReadIn(const Folder& folder, const std::string& name, std::string
   return File(file.fd, std::move(path), file.size, file.identity);
 }
 
-File File::Create(const std::string& path) {
-  const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_WRONLY | O_CREAT | O_TRUNC);
-  return File(file.fd, path, file.size, file.identity);
-}
-
 File File::CreateNew(const std::string& path) {
   const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_WRONLY | O_CREAT | O_EXCL);
   return File(file.fd, path, file.size, file.identity);

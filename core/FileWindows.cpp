@@ -5,16 +5,13 @@
 
 #include "core/File.h"
 #include "core/Folder.h"
+#include "core/WindowsError.h"
 #include "core/WindowsRelativeOpen.h"
 #include "core/WindowsText.h"
 
 namespace kolvex {
 
 namespace {
-
-int LastError() {
-  return static_cast<int>(::GetLastError());
-}
 
 HANDLE AsHandle(std::intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -131,11 +128,6 @@ File File::OpenReadIn(const Folder& folder, const std::string& name, std::string
       OpenRegular(SystemPathOf(folder.PathOf(name)), path, GENERIC_READ, OPEN_EXISTING);
   return File(reinterpret_cast<std::intptr_t>(file.handle), std::move(path), file.size,
               file.identity);
-}
-
-File File::Create(const std::string& path) {
-  const Opened file = OpenRegular(SystemPathOf(path), path, GENERIC_WRITE, CREATE_ALWAYS);
-  return File(reinterpret_cast<std::intptr_t>(file.handle), path, file.size, file.identity);
 }
 
 File File::CreateNew(const std::string& path) {

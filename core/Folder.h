@@ -53,6 +53,10 @@ enum class FolderUse {
   ReachNoFollow,  // the same, but the folder itself must not be a link
 };
 
+// How many levels of folders a walk down a tree holds open at once, so that a
+// deep tree cannot use up the descriptors; deeper folders are not kept.
+inline constexpr std::size_t HeldFolderLevels = 32;
+
 // A folder held open, through which the names in it are reached: on POSIX its
 // descriptor, so that a name costs one lookup from the folder, not one per part
 // of the whole path; on Windows, whose file calls take whole paths, the

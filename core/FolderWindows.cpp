@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Folder.h"
+#include "core/WindowsError.h"
 #include "core/WindowsRelativeOpen.h"
 #include "core/WindowsText.h"
 
@@ -13,10 +14,6 @@ namespace kolvex {
 const std::size_t LongestPath = 32767;
 
 namespace {
-
-int LastError() {
-  return static_cast<int>(::GetLastError());
-}
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // What a folder held open for reaching names in it is opened with.

@@ -24,6 +24,7 @@
 #include "fuzz/Sandbox.h"
 #include "fuzz/Utf8.h"
 #include "splitset/JoinEngine.h"
+#include "testkit/FileTree.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ void CheckInfo(const kolvex::fuzz::Sandbox& sandbox, const std::string& part,
                const std::string& folder) {
   kolvex::cli::Arguments args;
   args.names = {part};
-  const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root());
+  const Tree before = TreeOf(sandbox.Root());
   std::filesystem::current_path(folder);
   const std::string printed = kolvex::fuzz::PrintedBy([&] {
     try {
@@ -217,7 +218,7 @@ void CheckInfo(const kolvex::fuzz::Sandbox& sandbox, const std::string& part,
     }
   });
   std::filesystem::current_path(Home());
-  if (kolvex::fuzz::TreeOf(sandbox.Root()) != before) Broken("info changed a file");
+  if (TreeOf(sandbox.Root()) != before) Broken("info changed a file");
   // The lines are the part's path, the set tag in hex, then the extension up to
   // the count's line; the path may hold anything, so it is skipped by its length.
   const std::string head = "Часть:          " + part + "\n";
@@ -255,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<PartFile> files;
   for (const PartSetInput::Part& part : input.parts) {
     files.push_back({part.name, part.bytes});
-    kolvex::fuzz::WriteWholeFile(folder + "/" + part.name, part.bytes);
+    WriteFile(folder + "/" + part.name, part.bytes);
     const std::optional<kolvex::PartHeader> header =
         kolvex::ReadPartHeader(folder + "/" + part.name);
     if (header.has_value() != files.back().HasHeader() ||
@@ -286,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!input.manual) CheckInfo(sandbox, args.names.front(), out);
 
-  const kolvex::fuzz::Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), outRelative);
+  const Tree before = TreeOf(sandbox.Root(), outRelative);
   bool joined = false;
   std::string refusal;
   // The joined file goes to the current folder when the user names none.
@@ -305,10 +306,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     refusal = e.what();
   }
   std::filesystem::current_path(Home());
-  if (kolvex::fuzz::TreeOf(sandbox.Root(), outRelative) != before) {
+  if (TreeOf(sandbox.Root(), outRelative) != before) {
     Broken("the join changed something outside its output folder");
   }
-  kolvex::fuzz::Tree output = kolvex::fuzz::TreeOf(out);
+  Tree output = TreeOf(out);
   // Beside the parts, the parts must be as they were and the rest is output.
   for (const PartFile& part : input.relative ? files : std::vector<PartFile>()) {
     auto found = output.find(part.name);

@@ -94,7 +94,7 @@ void CheckPack(const std::string& item, std::size_t base, const std::string& fil
   }
   if (list.entries.empty()) Broken("the pack found nothing to pack", item);
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    const std::string back = kolvex::LocalPathOf(kolvex::DecodeName(list.Name(i)));
+    const std::string back = kolvex::RecordPathOf(kolvex::DecodeName(list.Name(i)));
     const std::string path = list.Path(i);
     if (back != path.substr(base)) {
       Broken("a name the pack accepted would not come back as it was",
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder = sandbox.Work() + "/папка";
   std::filesystem::create_directory(folder);
   const std::string file = folder + "/" + input;
-  kolvex::fuzz::WriteWholeFile(file, "x");
+  WriteFile(file, "x");
   const bool plain = PlainName(input);
   CheckPack(file, folder.size() + 1, file, plain);
   CheckPack(folder, sandbox.Work().size() + 1, file, plain);

@@ -17,11 +17,11 @@
 #include "archive/RestoreEngine.h"
 #include "fuzz/ArchiveInMemory.h"
 #include "fuzz/Sandbox.h"
+#include "testkit/FileTree.h"
 
 namespace {
 
 using kolvex::fuzz::Broken;
-using kolvex::fuzz::Tree;
 
 struct Listed {
   std::int64_t number = 0;
@@ -61,7 +61,7 @@ Listing ReadOnlyPass(const std::string& archive, std::string_view bytes) {
     }
     if (!next) break;
     const kolvex::ArchiveRecord& record = reader.Record();
-    Listed listed{record.number, record.header.IsFolder(), kolvex::LocalPathOf(record.name), {}};
+    Listed listed{record.number, record.header.IsFolder(), kolvex::RecordPathOf(record.name), {}};
     if (!listed.folder) {
       const auto start =
           static_cast<std::size_t>(record.offset + kolvex::RecordHeaderSize +
@@ -170,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string archive = sandbox.Work() + "/in.aiof";
   const std::string target = sandbox.Work() + "/restored";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  kolvex::fuzz::WriteWholeFile(archive, bytes);
+  WriteFile(archive, bytes);
   kolvex::MakeFolder(target);
-  const Tree before = kolvex::fuzz::TreeOf(sandbox.Root(), "work/restored");
+  const Tree before = TreeOf(sandbox.Root(), "work/restored");
 
   const Listing listing = ReadOnlyPass(archive, bytes);
   const Expected expected = Model(listing);
@@ -194,9 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actual.stop = Expected::Fails;
     actual.at = expected.at;  // the error does not say which record; the tree shows it
   }
-  actual.tree = kolvex::fuzz::TreeOf(target);
+  actual.tree = TreeOf(target);
 
-  if (kolvex::fuzz::TreeOf(sandbox.Root(), "work/restored") != before) {
+  if (TreeOf(sandbox.Root(), "work/restored") != before) {
     Broken("the restore changed something outside its target folder");
   }
   if (actual.tree != expected.tree) {

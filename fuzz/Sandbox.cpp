@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "fuzz/Utf8.h"
@@ -76,49 +74,14 @@ std::string EndCapture() {
 
 }  // namespace detail
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Broken("the fuzzer cannot read its own file", path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace {
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) Broken("the fuzzer cannot write its own file", path);
-}
-
-Tree TreeOf(const std::string& folder, const std::string& skip) {
-  Tree tree;
-  std::error_code error;
-  fs::recursive_directory_iterator it(folder, error);
-  if (error) Broken("the fuzzer cannot list a folder", folder + ": " + error.message());
-  for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) Broken("the fuzzer cannot list a folder", folder + ": " + error.message());
-    const fs::path& path = it->path();
-    std::string relative = path.lexically_relative(folder).string();
-    if (!skip.empty() && relative == skip) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    const fs::file_status status = it->symlink_status();
-    if (fs::is_symlink(status)) {
-      tree[relative] = "@" + fs::read_symlink(path).string();
-    } else if (fs::is_directory(status)) {
-      tree[relative] = "/";
-    } else {
-      tree[relative] = "=" + ReadWholeFile(path.string());
-    }
-  }
-  return tree;
-}
-
-Sandbox::Sandbox() {
+// The folder sandboxes are made in, cleared of those whose fuzzer is gone.
+std::string SandboxBase(const std::string& prefix) {
   const char* tmp = std::getenv("TMPDIR");
   // A memory-backed folder spares the disk the millions of small files a run makes.
   std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp ? tmp : "/tmp";
   // A run that crashed left its sandbox; the fuzzer then stops, so a later run clears it.
-  const std::string prefix = "kolvex-fuzz-";
   std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(base, ignored)) {
     const std::string name = entry.path().filename().string();
@@ -126,19 +89,20 @@ Sandbox::Sandbox() {
     const int owner = std::atoi(name.c_str() + prefix.size());
     if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
   }
-  std::string pattern = base + "/" + prefix + std::to_string(getpid()) + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) Broken("the fuzzer cannot make its sandbox", pattern);
-  root_ = pattern;
-  // Things beside the work folder: any change to them is a write outside it.
-  fs::create_directories(root_ + "/around/folder");
-  WriteWholeFile(root_ + "/around/file.txt", "not to be touched");
-  WriteWholeFile(root_ + "/around/folder/inner.txt", "not to be touched either");
-  fs::create_directory(Work());
+  return base;
 }
 
-Sandbox::~Sandbox() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
+const char kSandboxPrefix[] = "kolvex-fuzz-";
+
+}  // namespace
+
+Sandbox::Sandbox()
+    : root_(SandboxBase(kSandboxPrefix), kSandboxPrefix + std::to_string(getpid()) + "-") {
+  // Things beside the work folder: any change to them is a write outside it.
+  fs::create_directories(Root() + "/around/folder");
+  WriteFile(Root() + "/around/file.txt", "not to be touched");
+  WriteFile(Root() + "/around/folder/inner.txt", "not to be touched either");
+  fs::create_directory(Work());
 }
 
 void Sandbox::ClearWork() const {

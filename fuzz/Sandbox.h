@@ -1,8 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+
+#include "testkit/TempDir.h"
 
 namespace kolvex::fuzz {
 
@@ -13,38 +14,26 @@ namespace kolvex::fuzz {
 // characters as \xNN.
 std::string Shown(std::string_view bytes);
 
-// What a folder holds, by path relative to it ("a/b"): a folder as "/", a file
-// as "=" and its bytes, anything else (a link) as "@" and what it points at.
-using Tree = std::map<std::string, std::string>;
-// `skip` (relative, may be empty) is left out with all it holds.
-Tree TreeOf(const std::string& folder, const std::string& skip = {});
-
 // A folder of the fuzzer's own under the system's temporary folder, removed
 // when the process ends. Beside the work folder it holds things the code under
 // test has no business touching, so that a write in the wrong place shows.
 class Sandbox {
  public:
   Sandbox();
-  ~Sandbox();
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
 
-  const std::string& Root() const { return root_; }
+  const std::string& Root() const { return root_.Path(); }
   // root/work, emptied and made again for each input.
-  std::string Work() const { return root_ + "/work"; }
+  std::string Work() const { return Root() + "/work"; }
   void ClearWork() const;
 
  private:
-  std::string root_;
+  TempDir root_;
 };
 
 // What the code under test prints on standard output while `run` runs. The
 // fuzzer itself speaks on standard error only.
 template <typename Run>
 std::string PrintedBy(Run run);
-
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 namespace detail {
 void StartCapture();

@@ -15,22 +15,11 @@
 #include "fuzz/PartSetInput.h"
 #include "fuzz/Sandbox.h"
 #include "splitset/SplitEngine.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kolvex::fuzz::WriteWholeFile;
-
-// Bytes that differ from offset to offset, so that a misplaced stretch shows.
-std::string Pattern(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (char& c : bytes) {
-    state = state * 1664525u + 1013904223u;
-    c = static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
 
 void WriteArchives(const std::string& scratch, const std::string& seeds) {
   const std::string tree = scratch + "/tree";
@@ -38,13 +27,13 @@ void WriteArchives(const std::string& scratch, const std::string& seeds) {
        {"Документы/Фото/2024", "Документы/Пустая папка", "1/2/3/4/5", "пусто"}) {
     fs::create_directories(tree + "/" + folder);
   }
-  WriteWholeFile(tree + "/Документы/отчёт.txt", "Отчёт за год\r\n");
-  WriteWholeFile(tree + "/Документы/пустой.txt", "");
-  WriteWholeFile(tree + "/Документы/Фото/2024/снимок.jpg", Pattern(3000, 1));
-  WriteWholeFile(tree + "/1/2/3/4/5/глубоко", "5");
-  WriteWholeFile(tree + "/readme.md", "# a b c\n");
+  WriteFile(tree + "/Документы/отчёт.txt", "Отчёт за год\r\n");
+  WriteFile(tree + "/Документы/пустой.txt", "");
+  WriteFile(tree + "/Документы/Фото/2024/снимок.jpg", PatternBytes(3000, 1));
+  WriteFile(tree + "/1/2/3/4/5/глубоко", "5");
+  WriteFile(tree + "/readme.md", "# a b c\n");
   // More than one copy block, so that the restore copies it in pieces.
-  WriteWholeFile(tree + "/большой.bin", Pattern(kolvex::BlockSize + 1000, 2));
+  WriteFile(tree + "/большой.bin", PatternBytes(kolvex::BlockSize + 1000, 2));
 
   const std::vector<std::pair<const char*, std::vector<std::string>>> archives = {
       {"tree.aiof", {"Документы", "1", "пусто", "readme.md"}},
@@ -82,9 +71,9 @@ void WritePartLooks(const kolvex::fuzz::PartSetInput& set, const std::string& st
                            static_cast<std::int64_t>(part.bytes.size()) - kolvex::PartHeaderSize,
                            static_cast<std::uint8_t>(looks.parts.size())});
   }
-  WriteWholeFile(stem + "-manual", kolvex::fuzz::EncodePartLooksInput(looks));
+  WriteFile(stem + "-manual", kolvex::fuzz::EncodePartLooksInput(looks));
   looks.automatic = true;
-  WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartLooksInput(looks));
+  WriteFile(stem + "-auto", kolvex::fuzz::EncodePartLooksInput(looks));
 }
 
 void WritePartSets(const std::string& scratch, const std::string& seeds,
@@ -100,7 +89,7 @@ void WritePartSets(const std::string& scratch, const std::string& seeds,
     const std::string folder = scratch + "/split" + std::to_string(seed);
     fs::create_directories(folder);
     const std::string source = folder + "/" + c.sourceName;
-    WriteWholeFile(source, Pattern(c.size, seed));
+    WriteFile(source, PatternBytes(c.size, seed));
     const std::string base = folder + "/" + c.base;
     auto prepared = kolvex::PrepareSplit(source, base);
     if (auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
@@ -117,19 +106,19 @@ void WritePartSets(const std::string& scratch, const std::string& seeds,
     kolvex::fuzz::PartSetInput input;
     for (int k = 1; k <= c.parts; ++k) {
       const std::string name = kolvex::PartFileName(c.base, k);
-      input.parts.push_back({name, kolvex::fuzz::ReadWholeFile(folder + "/" + name)});
+      input.parts.push_back({name, ReadFile(folder + "/" + name)});
     }
     const std::string named = std::to_string(c.parts) + "-parts-" + std::to_string(c.size);
     const std::string stem = seeds + "/" + named;
     input.chosen = static_cast<std::uint8_t>(c.parts / 2);
     WritePartLooks(input, looksSeeds + "/" + named);
-    WriteWholeFile(stem + "-auto", kolvex::fuzz::EncodePartSetInput(input));
+    WriteFile(stem + "-auto", kolvex::fuzz::EncodePartSetInput(input));
     input.relative = true;
-    WriteWholeFile(stem + "-auto-beside", kolvex::fuzz::EncodePartSetInput(input));
+    WriteFile(stem + "-auto-beside", kolvex::fuzz::EncodePartSetInput(input));
     input.relative = false;
     input.manual = true;
     input.namedOutput = true;
-    WriteWholeFile(stem + "-manual", kolvex::fuzz::EncodePartSetInput(input));
+    WriteFile(stem + "-manual", kolvex::fuzz::EncodePartSetInput(input));
     ++seed;
   }
 }
@@ -149,7 +138,7 @@ void WriteNames(const std::string& seeds) {
       {"past-10ffff", "a\xF4\x90\x80\x80"},
       {"latin1-bytes", "caf\xE9"},
   };
-  for (const auto& [name, bytes] : names) WriteWholeFile(seeds + "/" + name, bytes);
+  for (const auto& [name, bytes] : names) WriteFile(seeds + "/" + name, bytes);
 }
 
 void WriteCommandLines(const std::string& seeds) {
@@ -174,7 +163,7 @@ void WriteCommandLines(const std::string& seeds) {
        "\x01"
        "--help"s},
   };
-  for (const auto& [name, bytes] : lines) WriteWholeFile(seeds + "/" + name, bytes);
+  for (const auto& [name, bytes] : lines) WriteFile(seeds + "/" + name, bytes);
 }
 
 // Checksum files as sha256sum writes them, escaped names and the tagged form
@@ -189,7 +178,7 @@ void WriteChecksumFiles(const std::string& seeds) {
       {"no-final-line-feed", hex + "  x.aiof"},
       {"bad-line", hex + "  ok\nnot a line\n"},
   };
-  for (const auto& [name, bytes] : files) WriteWholeFile(seeds + "/" + name, bytes);
+  for (const auto& [name, bytes] : files) WriteFile(seeds + "/" + name, bytes);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "core/ui/Accessible.h"
+#include "core/ui/Design.h"
 #include "core/ui/Notice.h"
 
 namespace {

@@ -120,8 +120,6 @@ class SliderBar : public QScrollBar {
 
 // "MS Sans Serif" (or the system's stand-in) at a pixel height.
 QFont PixelFont(const QString& family, int pixels);
-// The design's text colour, black, on the backgrounds it gives.
-inline const QColor kDesignText{0, 0, 0};
 // A design colour behind a widget and the controls on it, with the design's
 // text colour on it unless the widget has one of its own.
 void SetBackground(QWidget* widget, const QColor& colour);

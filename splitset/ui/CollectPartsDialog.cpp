@@ -6,15 +6,13 @@
 #include <exception>
 
 #include "core/ui/Controls.h"
+#include "core/ui/Design.h"
 #include "core/ui/ListMemo.h"
 #include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kNavy(0x00, 0x00, 0x80);
 constexpr QSize kClientSize(532, 293);
 
 // Label1's text by the number of parts still to find.
@@ -39,13 +37,13 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::PartLook first)
   setWindowTitle(QStringLiteral("Соберите части файла"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFont(PixelFont(kFont, 11));
-  SetBackground(this, QColor(0x00, 0xAA, 0xAA));
+  setFont(PixelFont(kDesignFont, 11));
+  SetBackground(this, kCollectPartsBackground);
   setFixedSize(kClientSize);
 
   Label1 = new QLabel(this);
   Label1->setGeometry(160, 24, 360, 20);
-  Label1->setFont(PixelFont(kFont, 16));
+  Label1->setFont(PixelFont(kDesignFont, 16));
   SetTextColour(Label1, kNavy);
 
   Memo1 = new ListMemo(this);
@@ -54,10 +52,10 @@ TForm3::TForm3(QWidget* owner, UserSeam& seam, kolvex::PartLook first)
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setFont(PixelFont(kFont, 13));
+  Memo1->setFont(PixelFont(kDesignFont, 13));
   SetBackground(Memo1, kAqua);
 
-  const QFont buttonFont = PixelFont(kFont, 16);
+  const QFont buttonFont = PixelFont(kDesignFont, 16);
   Panel1 = new ButtonPanel(QStringLiteral("Добавить"), this, buttonFont, kAqua);
   Panel1->setGeometry(136, 248, 113, 25);
   SetTextColour(Panel1, Qt::black);

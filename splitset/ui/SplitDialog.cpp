@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/ui/Controls.h"
+#include "core/ui/Design.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -15,10 +16,6 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-const QColor kBackground(0x48, 0xFF, 0xA4);
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
 constexpr QSize kClientSize(527, 270);
 constexpr std::int64_t kSliderLimit = 2147483647;
 
@@ -36,7 +33,7 @@ QColor GradientActiveCaption() {
 QWidget* PlainPanel(QWidget* parent, QRect rect) {
   auto* panel = new QWidget(parent);
   panel->setGeometry(rect);
-  SetBackground(panel, kBackground);
+  SetBackground(panel, kSplitBackground);
   return panel;
 }
 
@@ -70,8 +67,8 @@ TForm2::TForm2(QWidget* owner, std::int64_t size) : QDialog(owner), size_(size) 
   setWindowTitle(QStringLiteral("Разделите файл  "));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFont(PixelFont(kFont, 13));
-  SetBackground(this, kBackground);
+  setFont(PixelFont(kDesignFont, 13));
+  SetBackground(this, kSplitBackground);
   setFixedSize(kClientSize);
 
   // Created first, so that the two-part panel covers them while it shows.
@@ -101,7 +98,7 @@ TForm2::TForm2(QWidget* owner, std::int64_t size) : QDialog(owner), size_(size) 
   Panel1 = new QFrame(this);
   Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
   Panel1->setGeometry(104, 152, 313, 33);
-  SetBackground(Panel1, kBackground);
+  SetBackground(Panel1, kSplitBackground);
   Panel1->setAccessibleName(QStringLiteral("Число частей"));
   std::array<QRadioButton**, 6> radios = {&RadioButton1, &RadioButton2, &RadioButton3,
                                           &RadioButton4, &RadioButton5, &RadioButton6};
@@ -121,11 +118,10 @@ TForm2::TForm2(QWidget* owner, std::int64_t size) : QDialog(owner), size_(size) 
   Label3->raise();
   Label4->raise();
 
-  const QFont buttonFont = PixelFont(kFont, 16);
+  const QFont buttonFont = PixelFont(kDesignFont, 16);
   Panel8 = new ButtonPanel(QStringLiteral("Выполнить"), this, buttonFont, kAqua);
   Panel8->setGeometry(104, 216, 113, 25);
-  Panel9 =
-      new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, QColor(0xFF, 0x99, 0x33));
+  Panel9 = new ButtonPanel(QStringLiteral("Прекратить"), this, buttonFont, kOrange);
   Panel9->setGeometry(320, 216, 121, 25);
   for (ButtonPanel* panel : {Panel8, Panel9}) panel->AddSingleBorder();
   SetTabOrder({ScrollBar1, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,

@@ -19,7 +19,8 @@
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
-#include "support/TempDir.h"
+#include "testkit/FileTree.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ TEST_F(Cli, ARestoreStopsAtANameTheFileSystemCannotHoldApart) {
   EXPECT_EQ(colon.exitCode, 1);
   EXPECT_TRUE(Contains(colon.err, "повреждён: запись 3")) << colon.err;
   EXPECT_TRUE(Contains(colon.err, "есть двоеточие")) << colon.err;
-  EXPECT_EQ(TreeOf(dir / "colon"), (std::map<std::string, std::string>{{"d", "/"}, {"d/a", "a"}}));
+  EXPECT_EQ(TreeOf(dir / "colon"), (Tree{{"d", "/"}, {"d/a", "=a"}}));
 #else
   EXPECT_EQ(colon.exitCode, 0) << colon.err;
   EXPECT_EQ(ReadFile(dir / "colon/d/a:b"), "b");

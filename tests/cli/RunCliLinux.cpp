@@ -19,7 +19,7 @@
 #include "cli/RunCli.h"
 #include "support/CaseFolding.h"
 #include "support/ScarcityPreload.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "cli/RunCli.h"
 #include "core/WindowsText.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

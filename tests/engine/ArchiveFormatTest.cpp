@@ -46,7 +46,7 @@ TEST(ArchiveFormat, NamesUseBackslashesAndWindows1251) {
   EXPECT_EQ(kolvex::EncodeName("Отчёт №1 «є» ѕ").bytes, report);
   EXPECT_EQ(kolvex::DecodeName(report), "Отчёт №1 «є» ѕ");
   EXPECT_EQ(kolvex::DecodeName("\xD4\xEE\xF2\xEE\\2013"), "Фото\\2013");
-  EXPECT_EQ(kolvex::LocalPathOf("Фото\\2013/a"), "Фото/2013/a");
+  EXPECT_EQ(kolvex::RecordPathOf("Фото\\2013/a"), "Фото/2013/a");
 }
 
 TEST(ArchiveFormat, ANameEitherComesBackExactlyOrSaysWhereItWouldNot) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/ItemList.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::ItemKind;
 

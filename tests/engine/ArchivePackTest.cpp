@@ -18,7 +18,8 @@
 #include "archive/PackEngine.h"
 #include "archive/RestoreEngine.h"
 #include "support/ArchiveRecords.h"
-#include "support/TempDir.h"
+#include "testkit/FileTree.h"
+#include "testkit/TempDir.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -269,9 +270,9 @@ TEST(ArchivePack, ALinkToASiblingFolderPacksItsContentsUnderBothNames) {
     kolvex::CopyBuffer buffer;
     ASSERT_EQ(kolvex::RestoreArchive(out / "t.aiof", out / "back", gauge, buffer).status,
               kolvex::RestoreOutcome::Done);
-    EXPECT_EQ(TreeOf(out / "back"),
-              (std::map<std::string, std::string>{
-                  {"T", "/"}, {"T/A", "/"}, {"T/A/f.txt", "f"}, {"T/B", "/"}, {"T/B/f.txt", "f"}}));
+    EXPECT_EQ(
+        TreeOf(out / "back"),
+        (Tree{{"T", "/"}, {"T/A", "/"}, {"T/A/f.txt", "=f"}, {"T/B", "/"}, {"T/B/f.txt", "=f"}}));
   }
 }
 

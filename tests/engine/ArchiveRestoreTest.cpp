@@ -13,17 +13,17 @@
 #include "archive/RestoreEngine.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
+#include "testkit/FileTree.h"
 #ifndef _WIN32
 #include "support/CaseFolding.h"
 #include "support/KernelCopyFault.h"
 #endif
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::ArchiveDamage;
 using kolvex::BlockSize;
 using kolvex::RecordHeader;
 using kolvex::RestoreOutcome;
-using Tree = std::map<std::string, std::string>;
 
 namespace {
 
@@ -58,9 +58,9 @@ TEST(ArchiveRestore, RecreatesTheRecordsBelowTheTargetFolder) {
   RestoreOutcome outcome = Restore(dir, kPhotos);
   EXPECT_EQ(outcome.status, RestoreOutcome::Done);
   EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"photos", "/"},
-                                       {"photos/a.jpg", "0123456789"},
+                                       {"photos/a.jpg", "=0123456789"},
                                        {"photos/raw", "/"},
-                                       {"photos/raw/b.cr2", "abcde"}}));
+                                       {"photos/raw/b.cr2", "=abcde"}}));
 }
 
 TEST(ArchiveRestore, ManyRecordsAcrossFoldersNearAndFarComeBackWhole) {
@@ -95,7 +95,7 @@ TEST(ArchiveRestore, ManyRecordsAcrossFoldersNearAndFarComeBackWhole) {
       const std::string name = folder + "\\f" + std::to_string(file);
       const std::string data = PatternBytes(sizes[file % 7], static_cast<unsigned>(file + 1));
       bytes += FileRecord(name, data);
-      expected[local(name)] = data;
+      expected[local(name)] = "=" + data;
     }
   }
   ASSERT_GT(bytes.size(), 3u << 17);
@@ -112,7 +112,7 @@ TEST(ArchiveRestore, OddButHarmlessRecordsRestore) {
       FileRecord("\xD4\xEE\xF2\xEE/x", "x") + FileRecord("\xD4\xEE\xF2\xEE\\\\y", "y");
   EXPECT_EQ(Restore(dir, bytes).status, RestoreOutcome::Done);
   EXPECT_EQ(TreeOf(dir / "out"),
-            (Tree{{"empty", ""}, {"Фото", "/"}, {"Фото/x", "x"}, {"Фото/y", "y"}}));
+            (Tree{{"empty", "="}, {"Фото", "/"}, {"Фото/x", "=x"}, {"Фото/y", "=y"}}));
 
   TempDir empty;
   EXPECT_EQ(Restore(empty, "").status, RestoreOutcome::Done);
@@ -164,7 +164,7 @@ TEST(ArchiveRestore, ADamagedRecordStopsTheRestoreAndNothingIsMadeForIt) {
     EXPECT_EQ(outcome.damage->offset, offset);
     EXPECT_EQ(outcome.damage->value, c.value);
     // What came before stays; nothing is made for the damaged record, inside or outside.
-    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"keep", "/"}, {"keep/a", "aaa"}}));
+    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"keep", "/"}, {"keep/a", "=aaa"}}));
     EXPECT_EQ(TreeOf(dir.Path()).size(), 4u);  // in.aiof, out, out/keep, out/keep/a
     std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
     EXPECT_NE(message.find("запись 3 (с байта " + std::to_string(offset) + ")"), std::string::npos)
@@ -177,7 +177,7 @@ TEST(ArchiveRestore, AFolderRecordedTwiceEndsWithAnErrorAtTheSecond) {
   EXPECT_THROW(Restore(dir, FolderRecord("d") + FileRecord("d\\a", "a") + FolderRecord("d") +
                                 FileRecord("d\\b", "b")),
                kolvex::FileError);
-  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "=a"}}));
 }
 
 TEST(ArchiveRestore, TwoNamesTheFileSystemHoldsAsOneStopTheRestoreAtTheSecond) {
@@ -205,7 +205,7 @@ TEST(ArchiveRestore, TwoNamesTheFileSystemHoldsAsOneStopTheRestoreAtTheSecond) {
     EXPECT_EQ(outcome.folded->number, 3);
     EXPECT_EQ(outcome.folded->offset, static_cast<std::int64_t>(good.size()));
     // What came before stays, and nothing after.
-    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/A.txt", "A"}}));
+    EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/A.txt", "=A"}}));
     const std::string message =
         kolvex::DescribeFoldedNames(dir / "in.aiof", dir / "out", *outcome.folded);
     EXPECT_NE(message.find("«" + dir / "in.aiof" + "»"), std::string::npos) << message;
@@ -235,14 +235,14 @@ TEST(ArchiveRestore, AColonInANameIsRefusedWhereItWouldNameAStream) {
   EXPECT_EQ(outcome.damage->kind, ArchiveDamage::RefusedName);
   EXPECT_EQ(outcome.damage->fault, kolvex::NameFault::Colon);
   EXPECT_EQ(outcome.damage->number, 3);
-  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}}));
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "=a"}}));
   const std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
   EXPECT_NE(message.find("недопустимое имя «d\\a:b»: в имени есть двоеточие"), std::string::npos)
       << message;
 #else
   // Elsewhere it is a name's own character, kept as archives move between systems.
   EXPECT_EQ(outcome.status, RestoreOutcome::Done);
-  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "a"}, {"d/a:b", "b"}, {"d/c", "c"}}));
+  EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "=a"}, {"d/a:b", "=b"}, {"d/c", "=c"}}));
 #endif
 }
 
@@ -287,7 +287,7 @@ TEST(ArchiveRestore, ALinkPlantedWhileRestoringIsNeverFollowed) {
     } catch (const kolvex::FileError&) {
       // Refused at the link, or written into the folder the restore made: both are safe.
     }
-    EXPECT_EQ(TreeOf(dir / "outside"), (Tree{{"f", "keep"}}));
+    EXPECT_EQ(TreeOf(dir / "outside"), (Tree{{"f", "=keep"}}));
   }
 #endif
 }
@@ -379,13 +379,12 @@ TEST(ArchiveRestore, NamesOfEqualHashesAreToldApartWithoutReadingTheArchiveAgain
 
 TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {
   struct Case {
-    std::string savePath, saveFolder, folderName, folder;
+    std::string savePath, saveFolder, folder;
   };
   for (const Case& c :
-       {Case{"/y/data.old.aiof", "/y", "data.old", "/y/data.old"},
-        Case{"/y/copy2", "/y", "copy2", "/y/copy2"}, Case{"/y/copy3.", "/y", "copy3", "/y/copy3"},
-        Case{"/y/.aiof", "/y", "", "/y/"}, Case{"/backup.aiof", "/", "backup", "/backup"},
-        Case{"/.aiof", "/", "", "/"}}) {
+       {Case{"/y/data.old.aiof", "/y", "/y/data.old"}, Case{"/y/copy2", "/y", "/y/copy2"},
+        Case{"/y/copy3.", "/y", "/y/copy3"}, Case{"/y/.aiof", "/y", "/y/"},
+        Case{"/backup.aiof", "/", "/backup"}, Case{"/.aiof", "/", "/"}}) {
     // Written with the system's own separator.
     const auto local = [](std::string path) {
       std::replace(path.begin(), path.end(), '/', kolvex::PathSeparator);
@@ -394,7 +393,6 @@ TEST(ArchiveRestore, TheTargetFolderIsNamedAfterTheSaveName) {
     SCOPED_TRACE(c.savePath);
     kolvex::RestoreTarget target = kolvex::RestoreTargetFor(local(c.savePath));
     EXPECT_EQ(target.saveFolder, local(c.saveFolder));
-    EXPECT_EQ(target.folderName, c.folderName);
     EXPECT_EQ(target.folder, local(c.folder));
   }
 }

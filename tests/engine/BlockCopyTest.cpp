@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/BlockCopy.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #include "support/KernelCopyFault.h"
@@ -27,6 +29,14 @@ class RecordingGauge : public kolvex::Gauge {
   bool StopRequested() override { return ++looks == stopAtLook; }
 };
 
+#ifndef _WIN32
+// A new, empty target in place of the one an earlier case wrote.
+kolvex::File NewTarget(const std::string& path) {
+  std::filesystem::remove(NativePath(path));
+  return kolvex::File::CreateNew(path);
+}
+#endif
+
 struct CopyResult {
   bool stopped;
   std::int64_t written;
@@ -38,7 +48,7 @@ CopyResult Copy(std::int64_t size, std::int64_t count, int stopAtLook = -1) {
   TempDir dir;
   WriteFile(dir / "src", PatternBytes(size));
   auto source = kolvex::File::OpenRead(dir / "src");
-  auto target = kolvex::File::Create(dir / "dst");
+  auto target = kolvex::File::CreateNew(dir / "dst");
   kolvex::CopyBuffer buffer;
   CopyResult r{};
   r.gauge.stopAtLook = stopAtLook;
@@ -118,7 +128,7 @@ TEST(BlockCopy, ASourceThatEndsEarlyIsAnError) {
   TempDir dir;
   WriteFile(dir / "src", PatternBytes(3 * BlockSize));
   auto source = kolvex::File::OpenRead(dir / "src");
-  auto target = kolvex::File::Create(dir / "dst");
+  auto target = kolvex::File::CreateNew(dir / "dst");
   kolvex::CopyBuffer buffer;
   kolvex::SilentGauge gauge;
   std::int64_t counter = 0;
@@ -135,7 +145,7 @@ TEST(BlockCopy, AFailedWriteIsAnError) {
   FileSizeLimit limit(BlockSize);
   for (bool kernelCopy : {true, false}) {
     auto source = kolvex::File::OpenRead(dir / "src");
-    auto target = kolvex::File::Create(dir / "dst");
+    auto target = NewTarget(dir / "dst");
     std::string error = CopyError(source, target, 3 * BlockSize, kernelCopy);
     EXPECT_NE(error.find("dst"), std::string::npos) << "kernel copy " << kernelCopy;
   }
@@ -155,7 +165,7 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
     SCOPED_TRACE(std::strerror(error));
     KernelCopyFault fault(error);
     auto source = kolvex::File::OpenRead(dir / "src");
-    auto target = kolvex::File::Create(dir / "dst");
+    auto target = NewTarget(dir / "dst");
     kolvex::CopyBuffer buffer;
     kolvex::SilentGauge gauge;
     std::int64_t counter = 0;
@@ -199,7 +209,7 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     SCOPED_TRACE(c.says);
     KernelCopyFault fault(c.error, BlockSize);
     auto source = kolvex::File::OpenRead(src);
-    auto target = kolvex::File::Create(dst);
+    auto target = NewTarget(dst);
     if (c.sourceUnreadable) fault.MakeUnreadable(static_cast<int>(source.Handle()));
     EXPECT_EQ(CopyError(source, target, 4 * BlockSize), c.says);
     EXPECT_EQ(ReadFile(dst), PatternBytes(BlockSize));

@@ -18,7 +18,7 @@
 #include "splitset/JoinFlow.h"
 #include "splitset/Messages.h"
 #include "splitset/SplitFlow.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/WriteFault.h"
 #endif

@@ -7,7 +7,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
 using kolvex::JoinOutcome;

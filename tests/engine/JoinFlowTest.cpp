@@ -15,7 +15,7 @@
 #include "splitset/JoinFlow.h"
 #include "splitset/PartChecks.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
 #endif

@@ -19,8 +19,8 @@
 #include "support/ArchiveRecords.h"
 #include "support/FlushWatch.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
 #include "support/VolumeFault.h"
+#include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
 using kolvex::WriteBehindWindow;
@@ -110,7 +110,7 @@ int LastCall(const FlushWatch& watch, Kind kind, const std::string& path) {
 void CopyAcross(const TempDir& dir, std::int64_t size, bool kernelCopy = true) {
   WriteFile(dir / "src", PatternBytes(size));
   kolvex::File source = kolvex::File::OpenRead(dir / "src");
-  kolvex::File target = kolvex::File::Create(dir / "dst");
+  kolvex::File target = kolvex::File::CreateNew(dir / "dst");
   kolvex::CopyBuffer buffer;
   buffer.kernelCopy = kernelCopy;
   kolvex::SilentGauge gauge;

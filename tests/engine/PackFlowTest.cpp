@@ -9,7 +9,7 @@
 #include "archive/PackFlow.h"
 #include "core/Room.h"
 #include "support/ArchiveRecords.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
 #endif

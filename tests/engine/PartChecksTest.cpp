@@ -7,7 +7,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/PartChecks.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::ExtensionField;
 using kolvex::PartFault;

@@ -5,7 +5,7 @@
 
 #include "core/Text.h"
 #include "splitset/PartFormat.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::ExtensionField;
 using kolvex::SetTag;

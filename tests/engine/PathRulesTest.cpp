@@ -45,7 +45,6 @@ TEST(PathRules, NamesAndFoldersAreSplitAtTheSystemsBreaks) {
     // The restore's target folder sits where the save name would.
     const kolvex::RestoreTarget target = kolvex::RestoreTargetFor(c.path + ".aiof");
     EXPECT_EQ(target.saveFolder, c.folder);
-    EXPECT_EQ(target.folderName, c.name);
     EXPECT_EQ(target.folder, kolvex::JoinPath(c.folder, c.name));
   }
 }

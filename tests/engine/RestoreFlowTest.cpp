@@ -11,7 +11,7 @@
 #include "core/Room.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
 #endif

@@ -7,7 +7,7 @@
 
 #include "splitset/Messages.h"
 #include "splitset/SplitEngine.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #endif

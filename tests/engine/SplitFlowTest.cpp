@@ -9,7 +9,7 @@
 #include "core/Room.h"
 #include "splitset/Messages.h"
 #include "splitset/SplitFlow.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
 #endif

@@ -6,7 +6,7 @@
 
 #include "core/Text.h"
 #include "core/Volume.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/statfs.h>

@@ -16,7 +16,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 // What the Windows side of the engine does on its own: paths past 260
 // characters, devices that are no files, the system's reasons and the share
@@ -27,7 +27,7 @@ namespace {
 // Through the engine: the standard library's streams take no path past 260
 // characters there.
 void Write(const std::string& path, const std::string& bytes) {
-  kolvex::File file = kolvex::File::Create(path);
+  kolvex::File file = kolvex::File::CreateNew(path);
   file.WriteAll(bytes.data(), bytes.size());
   file.Close();
 }
@@ -129,7 +129,14 @@ TEST(WindowsFiles, APartBeingWrittenCanBeReadMeanwhile) {
   part.WriteAll("abc", 3);
   EXPECT_EQ(Read(dir / "Часть1.ptz1"), "abc");
   // Nobody else may write it or take its name while it is written.
-  EXPECT_NE(ErrorOf([&] { kolvex::File::Create(dir / "Часть1.ptz1"); }), "");
+  HANDLE other = ::CreateFileW(NativePath(dir / "Часть1.ptz1").c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD refused = ::GetLastError();
+  EXPECT_EQ(other, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(refused, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+  EXPECT_NE(ErrorOf([&] { kolvex::File::CreateNew(dir / "Часть1.ptz1"); }), "");
   part.Close();
 }
 

@@ -10,7 +10,7 @@
 #include "splitset/JoinEngine.h"
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

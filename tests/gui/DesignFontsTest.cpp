@@ -13,7 +13,7 @@
 #include "core/ui/Controls.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

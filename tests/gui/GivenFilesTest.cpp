@@ -18,7 +18,7 @@
 #include "support/ArchiveRecords.h"
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

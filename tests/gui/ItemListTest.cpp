@@ -18,7 +18,7 @@
 #include "support/Drop.h"
 #include "support/ItemListWindow.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 TEST(ItemList, OpeningShowsAnEmptyListWhateverWasDroppedBefore) {
   TempDir dir;

@@ -15,7 +15,7 @@
 #endif
 #include "support/JoinWindow.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
 

@@ -29,7 +29,7 @@
 #include "support/PartFiles.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

@@ -26,11 +26,12 @@
 #include "core/ui/Controls.h"
 #include "support/ArchiveRecords.h"
 #include "support/Drop.h"
+#include "testkit/FileTree.h"
 #ifndef _WIN32
 #include "support/ObeyPermissions.h"
 #endif
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
 
@@ -305,7 +306,7 @@ TEST(PackCommand, CtrlStopsInsideALargeFileAndTheRestoreCallsItsEndDamaged) {
   EXPECT_TRUE(w.seam.errors[0].contains("повреждён")) << w.seam.errors[0].toStdString();
   EXPECT_TRUE(w.seam.errors[0].contains("запись 2")) << w.seam.errors[0].toStdString();
   EXPECT_FALSE(w.form.Label2->isVisible());
-  EXPECT_EQ(TreeOf(dir / "back"), (std::map<std::string, std::string>{{"small", "s"}}));
+  EXPECT_EQ(TreeOf(dir / "back"), (Tree{{"small", "=s"}}));
 }
 
 // Held Ctrl is seen after a file's last full block, and the rest of the file

@@ -31,7 +31,7 @@
 #include "splitset/ui/CollectPartsDialog.h"
 #include "splitset/ui/SplitDialog.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

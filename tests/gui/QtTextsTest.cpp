@@ -22,7 +22,7 @@
 
 #include "app/QtTexts.h"
 #include "core/ui/UserSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

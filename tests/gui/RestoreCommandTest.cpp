@@ -14,7 +14,8 @@
 #include "support/ArchiveRecords.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/FileTree.h"
+#include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/AllocationFault.h"
 #include "support/CaseFolding.h"
@@ -22,7 +23,6 @@
 #endif
 
 using kolvex::BlockSize;
-using Tree = std::map<std::string, std::string>;
 
 namespace {
 
@@ -64,9 +64,9 @@ TEST(RestoreCommand, AsksForTheArchiveAndMakesANewFolderNamedAfterTheSaveName) {
   EXPECT_EQ(w.seam.dialogs[1].filter, "Все файлы");
   EXPECT_EQ(w.form.SaveDialog1.filter, "Все файлы");  // it stays for the other commands
   EXPECT_EQ(TreeOf(w.dir / "y/backup"), (Tree{{"photos", "/"},
-                                              {"photos/a.jpg", "0123456789"},
+                                              {"photos/a.jpg", "=0123456789"},
                                               {"photos/raw", "/"},
-                                              {"photos/raw/b.cr2", "abcde"}}));
+                                              {"photos/raw/b.cr2", "=abcde"}}));
   EXPECT_TRUE(w.form.Label2->isVisible());
   EXPECT_FALSE(w.form.Label6->isVisible());
   EXPECT_TRUE(w.seam.messages.isEmpty());
@@ -82,7 +82,7 @@ TEST(RestoreCommand, TheTargetFolderIsTheSaveNameLessItsExtension) {
     SCOPED_TRACE(c.saveName);
     RestoreWindow w;
     w.Restore(FileRecord("f", "1"), c.saveName);
-    EXPECT_EQ(TreeOf(w.dir / "y"), (Tree{{c.folder, "/"}, {c.folder + "/f", "1"}}));
+    EXPECT_EQ(TreeOf(w.dir / "y"), (Tree{{c.folder, "/"}, {c.folder + "/f", "=1"}}));
   }
 }
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "support/QStringPrint.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "support/PartFiles.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
 #include "support/ToldEvents.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

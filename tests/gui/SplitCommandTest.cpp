@@ -30,7 +30,7 @@
 #endif
 #include "support/QStringPrint.h"
 #include "support/ScriptedSeam.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
 

@@ -38,8 +38,8 @@ bool Ignores(pid_t pid, int signal) {
 #include <thread>
 
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
 #include "support/WindowsDisplay.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

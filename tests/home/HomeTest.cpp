@@ -28,8 +28,8 @@
 #include "splitset/ui/CollectPartsDialog.h"
 #include "support/Drop.h"
 #include "support/PartFiles.h"
-#include "support/TempDir.h"
 #include "support/WindowsDisplay.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kTopFolders = {"core", "splitset", "archive", "app", "cli", "fuzz"};
+const std::vector<std::string> kTopFolders = {"core", "splitset", "archive", "app",
+                                              "cli",  "fuzz",     "testkit"};
 const std::set<std::string> kEngineFolders = {"core", "splitset", "archive"};
 // The folders each folder may include, besides itself.
 const std::map<std::string, std::set<std::string>> kBelow = {
@@ -24,7 +25,8 @@ const std::map<std::string, std::set<std::string>> kBelow = {
     {"archive/ui", {"core", "core/ui", "archive"}},
     {"app", {"core", "core/ui", "splitset", "splitset/ui", "archive", "archive/ui"}},
     {"cli", {"core", "splitset", "archive"}},
-    {"fuzz", {"core", "splitset", "archive", "cli"}},
+    {"fuzz", {"core", "splitset", "archive", "cli", "testkit"}},
+    {"testkit", {}},
 };
 
 std::string ReadText(const fs::path& path) {

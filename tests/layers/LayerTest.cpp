@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "layers/LayerCheck.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 namespace {
 

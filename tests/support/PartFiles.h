@@ -5,7 +5,7 @@
 
 #include "core/File.h"
 #include "splitset/PartFormat.h"
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 // Part files made directly from the format, so that tests of the join do not
 // depend on the split command.

@@ -1,4 +1,4 @@
-#include "support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <fstream>
 #include <iterator>
@@ -21,11 +21,11 @@ fs::path NativePath(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-TempDir::TempDir() {
+TempDir::TempDir(const std::string& under, const std::string& prefix) {
+  const fs::path base = under.empty() ? fs::temp_directory_path() : NativePath(under);
   std::random_device random;
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    const fs::path candidate =
-        fs::temp_directory_path() / ("kolvex-test-" + std::to_string(random()));
+    const fs::path candidate = base / NativePath(prefix + std::to_string(random()));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       const std::u8string utf8 = candidate.u8string();
@@ -58,9 +58,10 @@ std::string PatternBytes(std::int64_t size, unsigned seed) {
   return bytes;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 

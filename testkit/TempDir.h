@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // A path in UTF-8, as the engine takes it, for the standard library's file
 // calls; on Windows they would read a plain std::string in the ANSI code page.
 std::filesystem::path NativePath(const std::string& utf8);
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards:
+// `prefix` and a random number, under `under` or else the system's
+// temporary folder.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(const std::string& under = {}, const std::string& prefix = "kolvex-test-");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -27,6 +30,7 @@ class TempDir {
 
 // Bytes that differ from offset to offset, so that a misplaced stretch shows.
 std::string PatternBytes(std::int64_t size, unsigned seed = 1);
-void WriteFile(const std::string& path, const std::string& bytes);
+// Both throw std::runtime_error naming the file when it cannot be written or read.
+void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
