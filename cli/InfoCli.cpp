@@ -53,8 +53,6 @@ const char* StateText(std::optional<PartFault> fault) {
   }
 }
 
-}  // namespace
-
 int Info(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ЧАСТЬ");
   const std::string& path = args.names[0];
@@ -110,5 +108,15 @@ int Info(const Arguments& args) {
         "Все части на месте; полон ли набор из двух частей, по размерам не узнать\n");
   return kDone;
 }
+
+}  // namespace
+
+const Command kInfoCommand = {
+    "info",
+    {},
+    "kolvex-cli info ЧАСТЬ\n"
+    "  Показывает заголовок части, другие части набора и полон ли набор; ничего не пишет.\n",
+    Info,
+};
 
 }  // namespace kolvex::cli

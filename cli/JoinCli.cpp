@@ -91,8 +91,6 @@ class CliJoin : public JoinQuestions {
   std::optional<TerminalProgress> progress_;
 };
 
-}  // namespace
-
 int Join(const Arguments& args) {
   if (args.manual) {
     if (args.names.empty()) throw UsageError("Нужны имена частей");
@@ -106,5 +104,21 @@ int Join(const Arguments& args) {
                                         .lineBreak = "\n",
                                         .renamedHint = RenamedPartCliHint}));
 }
+
+}  // namespace
+
+const Command kJoinCommand = {
+    "join",
+    {"--manual", "--output", "--quiet", "-q"},
+    "kolvex-cli join ЧАСТЬ [ВЫХОД] [--quiet]\n"
+    "  Собирает файл из частей, найденных по имени выбранной части (цифра перед .ptz1).\n"
+    "kolvex-cli join --manual ЧАСТЬ ЧАСТЬ... [--output ВЫХОД] [--quiet]\n"
+    "  Собирает файл из перечисленных частей в любом порядке.\n"
+    "  До создания файла проверяются все части: набор, номер, число частей, расширение,\n"
+    "  а для 3-7 частей и размеры (полноту набора из двух частей проверить нельзя).\n"
+    "  Без ВЫХОДА файл получает имя части без цифры и .ptz1, точку и сохранённое\n"
+    "  расширение, в текущей папке. Существующий файл не перезаписывается.\n",
+    Join,
+};
 
 }  // namespace kolvex::cli

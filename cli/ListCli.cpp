@@ -23,8 +23,6 @@ void AppendShownName(std::string& line, const std::string& name) {
       [](char c) { return c == '\\' || c == '/'; }, PathSeparator);
 }
 
-}  // namespace
-
 int List(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: АРХИВ");
   const std::string& archive = args.names[0];
@@ -57,5 +55,16 @@ int List(const Arguments& args) {
   }
   return kDone;
 }
+
+}  // namespace
+
+const Command kListCommand = {
+    "list",
+    {},
+    "kolvex-cli list АРХИВ\n"
+    "  Показывает записи архива (вид, размер, имя) и итог; ничего не пишет.\n"
+    "  Код выхода 1, если архив повреждён.\n",
+    List,
+};
 
 }  // namespace kolvex::cli

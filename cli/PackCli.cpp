@@ -62,8 +62,6 @@ class CliPack : public PackQuestions {
   std::optional<TerminalProgress> progress_;
 };
 
-}  // namespace
-
 int Pack(const Arguments& args) {
   if (args.names.size() < 2) throw UsageError("Нужны АРХИВ и хотя бы один ЭЛЕМЕНТ");
   Outcome outcome;
@@ -78,5 +76,22 @@ int Pack(const Arguments& args) {
   // The progress bar has ended its line before anything else is said.
   return ExitCodeOf(outcome);
 }
+
+}  // namespace
+
+const Command kPackCommand = {
+    "pack",
+    {"--checksum", "--quiet", "-q"},
+    "kolvex-cli pack АРХИВ ЭЛЕМЕНТ... [--checksum] [--quiet]\n"
+    "  Собирает файлы и папки (со всем содержимым) в один файл без сжатия.\n"
+    "  Записи идут в порядке элементов; существующий АРХИВ не перезаписывается.\n"
+    "  Каждое имя должно вернуться из архива точно таким же (Windows-1251), иначе\n"
+    "  архив не создаётся. Ссылки на папки раскрываются: папка, к которой ведут\n"
+    "  два имени, попадает в архив под каждым. Архив, не дописанный из-за ошибки\n"
+    "  или остановленный на границе записей, удаляется: он выглядел бы целым.\n"
+    "  --checksum  записать и АРХИВ.sha256 с контрольной суммой SHA-256 архива\n"
+    "              в формате sha256sum, когда архив на диске\n",
+    Pack,
+};
 
 }  // namespace kolvex::cli

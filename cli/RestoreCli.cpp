@@ -27,12 +27,21 @@ class CliRestore : public RestoreQuestions {
   std::optional<TerminalProgress> progress_;
 };
 
-}  // namespace
-
 int Restore(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: АРХИВ и ПАПКА");
   CliRestore questions(args);
   return ExitCodeOf(RunRestore(questions, {.refuseMissingArchive = true}));
 }
+
+}  // namespace
+
+const Command kRestoreCommand = {
+    "restore",
+    {"--quiet", "-q"},
+    "kolvex-cli restore АРХИВ ПАПКА [--quiet]\n"
+    "  Восстанавливает файлы и папки архива в новую ПАПКУ (её не должно быть).\n"
+    "  Ничего не пишется вне ПАПКИ; на повреждённой записи работа останавливается.\n",
+    Restore,
+};
 
 }  // namespace kolvex::cli

@@ -48,8 +48,6 @@ class CliSplit : public SplitQuestions {
   std::optional<TerminalProgress> progress_;
 };
 
-}  // namespace
-
 int Split(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: ИСТОЧНИК и ОСНОВА");
   if (args.parts.has_value() + args.cut.has_value() + args.maxSize.has_value() != 1) {
@@ -58,5 +56,30 @@ int Split(const Arguments& args) {
   CliSplit questions(args);
   return ExitCodeOf(RunSplit(questions, {.refuseMissingSource = true, .checksum = args.checksum}));
 }
+
+}  // namespace
+
+const Command kSplitCommand = {
+    "split",
+    {"--parts", "--cut", "--max-size", "--checksum", "--quiet", "-q"},
+    "kolvex-cli split ИСТОЧНИК ОСНОВА (--parts N | --cut БАЙТ | --max-size РАЗМЕР)\n"
+    "                 [--checksum] [--quiet]\n"
+    "  Делит файл (не меньше 100 байт) на части ОСНОВА1.ptz1, ОСНОВА2.ptz1, ...\n"
+    "  --parts N   N частей от 2 до 7: равные, последняя берёт остаток;\n"
+    "              2 части делятся посередине (S div 2)\n"
+    "  --cut БАЙТ  две части, первая длиной БАЙТ (от 1 до размера - 1)\n"
+    "  --max-size РАЗМЕР\n"
+    "              наименьшее число частей (от 2 до 7, как --parts), при котором\n"
+    "              каждый файл части с заголовком не больше РАЗМЕРА: байты, число\n"
+    "              с K, M или G (КиБ, МиБ, ГиБ) или fat32 (4 ГиБ без байта)\n"
+    "  Ни одна часть не создаётся, если имя хотя бы одной из них занято или если\n"
+    "  части не поместятся на диск: не хватит места или часть больше, чем хранит\n"
+    "  его файловая система (тогда назван разрез или число частей, при котором\n"
+    "  каждая поместится).\n"
+    "  --checksum  записать и ОСНОВА.sha256: контрольные суммы SHA-256 исходного\n"
+    "              файла и каждой части в формате sha256sum; пишется последним,\n"
+    "              когда все части на диске, и никогда поверх существующего файла\n",
+    Split,
+};
 
 }  // namespace kolvex::cli

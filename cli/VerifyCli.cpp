@@ -35,8 +35,6 @@ Checked ChecksumFileFor(const std::string& path) {
   return {ArchiveChecksumPath(path), name};
 }
 
-}  // namespace
-
 int Verify(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ФАЙЛ");
   const std::string& path = args.names[0];
@@ -81,5 +79,19 @@ int Verify(const Arguments& args) {
   Write(Stream::Output, report);
   return allMatch ? kDone : kRefused;
 }
+
+}  // namespace
+
+const Command kVerifyCommand = {
+    "verify",
+    {"--quiet", "-q"},
+    "kolvex-cli verify ФАЙЛ [--quiet]\n"
+    "  Сверяет файлы с контрольными суммами SHA-256 (формат sha256sum); ничего не пишет.\n"
+    "  ЧАСТЬ: весь её набор и собранный файл, если он есть, по ОСНОВА.sha256 рядом;\n"
+    "  АРХИВ: архив по АРХИВ.sha256 рядом; ФАЙЛ.sha256: всё, что в нём названо.\n"
+    "  Файлы, которых нет, пропускаются. Код выхода 0, только если проверен хотя бы\n"
+    "  один файл и все совпали.\n",
+    Verify,
+};
 
 }  // namespace kolvex::cli

@@ -123,7 +123,8 @@ bool Move(File& source, File* target, std::int64_t count, std::int64_t& done, Co
 CopyBuffer::CopyBuffer()
     : bytes_(static_cast<std::size_t>(BlocksPerLook * BlockSize) + 3 * Line),
       size_(static_cast<std::size_t>(BlocksPerLook * BlockSize)),
-      data_(bytes_.data() + (Line - reinterpret_cast<std::uintptr_t>(bytes_.data()) % Line) % Line) {}
+      data_(bytes_.data() +
+            (Line - reinterpret_cast<std::uintptr_t>(bytes_.data()) % Line) % Line) {}
 
 bool BlockCopy(File& source, File& target, std::int64_t count, std::int64_t& done,
                CopyBuffer& buffer, Gauge& gauge) {

@@ -212,7 +212,7 @@ void CheckInfo(const kolvex::fuzz::Sandbox& sandbox, const std::string& part,
   std::filesystem::current_path(folder);
   const std::string printed = kolvex::fuzz::PrintedBy([&] {
     try {
-      kolvex::cli::Info(args);
+      kolvex::cli::kInfoCommand.run(args);
     } catch (const kolvex::cli::Refusal&) {
     } catch (const kolvex::FileError&) {
     }
@@ -293,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The joined file goes to the current folder when the user names none.
   std::filesystem::current_path(out);
   try {
-    const int code = kolvex::cli::Join(args);
+    const int code = kolvex::cli::kJoinCommand.run(args);
     if (code != kolvex::cli::kDone) {
       Broken("a join nobody stopped ends with code", std::to_string(code));
     }
