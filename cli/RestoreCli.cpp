@@ -32,7 +32,7 @@ class CliRestore : public RestoreQuestions {
 int Restore(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: АРХИВ и ПАПКА");
   CliRestore questions(args);
-  return ExitCodeOf(RunRestore(questions, {.refuseMissingArchive = true}));
+  return ReportEnd(RunRestore(questions, {.refuseMissingArchive = true}));
 }
 
 }  // namespace kolvex::cli

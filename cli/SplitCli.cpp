@@ -56,7 +56,7 @@ int Split(const Arguments& args) {
     throw UsageError("Нужен ровно один из параметров --parts, --cut и --max-size");
   }
   CliSplit questions(args);
-  return ExitCodeOf(RunSplit(questions, {.refuseMissingSource = true, .checksum = args.checksum}));
+  return ReportEnd(RunSplit(questions, {.refuseMissingSource = true, .checksum = args.checksum}));
 }
 
 }  // namespace kolvex::cli

@@ -304,7 +304,7 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   EXPECT_FALSE(Exists(dir / "d.aiof"));
   // Whatever fails, the archive goes, and the error says so.
   const auto removed = [](const std::string& archive) {
-    return "\nНеполный архив удалён, чтобы его не приняли за целый: \"" + archive + "\"\n";
+    return "\nНеполный архив удалён, чтобы его не приняли за целый: «" + archive + "»\n";
   };
   CliRun file = RunCli({"pack", dir / "f.aiof", dir / "locked.txt"}, asAUser);
   EXPECT_EQ(file.exitCode, 1);
@@ -316,7 +316,7 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   fullDisk.fileSizeLimit = 100000;
   CliRun full = RunCli({"pack", dir / "full.aiof", source}, {}, fullDisk);
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_TRUE(Contains(full.err, dir / "full.aiof\": File too large" + removed(dir / "full.aiof")))
+  EXPECT_TRUE(Contains(full.err, dir / "full.aiof»: File too large" + removed(dir / "full.aiof")))
       << full.err;
   EXPECT_FALSE(Exists(dir / "full.aiof"));
 #endif
@@ -335,8 +335,8 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
   // No file of one block looks at the stop, yet the pack stopped, between
   // records. An archive of whole records is taken for a complete one, so it is
   // gone, and the user is told.
-  EXPECT_EQ(run.err, "Неполный архив удалён, чтобы его не приняли за целый: \"" +
-                         (dir / "many.aiof") + "\"\n");
+  EXPECT_EQ(run.err, "Неполный архив удалён, чтобы его не приняли за целый: «" +
+                         (dir / "many.aiof") + "»\n");
   EXPECT_FALSE(Exists(dir / "many.aiof"));
 #endif
 }
@@ -501,8 +501,8 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
     // The file cut short is gone, and the message says so on a line of its own.
     const std::string removed = c.split ? "Неполная часть удалена, чтобы её не приняли за целую"
                                         : "Неполный файл удалён, чтобы его не приняли за целый";
-    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n" + removed +
-                           ": \"" + written + "\"\n");
+    EXPECT_EQ(run.err, "Ошибка записи в файл «" + written + "»: " + c.reason + "\n" + removed +
+                           ": «" + written + "»\n");
     EXPECT_FALSE(Exists(written));
     if (c.split) {
       // Part 1 stays, and the join of what is left names the part it lacks
@@ -543,8 +543,8 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
       CliRun run = RunCli(Below(out, c.args), {}, failing);
       EXPECT_EQ(run.exitCode, 1);
       // First the failure; what was done about the file it left may follow.
-      const std::string says = "Не удалось записать на устройство " + c.kind + " \"" +
-                               (out / c.named) + "\": " + std::strerror(error) + "\n";
+      const std::string says = "Не удалось записать на устройство " + c.kind + " «" +
+                               (out / c.named) + "»: " + std::strerror(error) + "\n";
       EXPECT_EQ(run.err.substr(0, says.size()), says);
     }
   }
