@@ -782,6 +782,10 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
            Case{{"pack", dir / "new.aiof", folder + "/none"}, shownFolder + "/none"},
            Case{{"split", source, folder + "/film", "--parts", "2"}, shownFolder + "/film1.ptz1"},
            Case{{"join", "--manual", folder + "/f"}, shownFolder + "/f"},
+           // A taken archive name the refusal names, and a folder the system
+           // could not make, whose error the engine words.
+           Case{{"pack", Part(odd + "/film", 1), source}, shownFolder + "/film1.ptz1"},
+           Case{{"restore", dir / "odd.aiof", folder + "/none/x"}, shownFolder + "/none/x»"},
            Case{{odd}, "Неизвестная команда: " + shown},
        }) {
     SCOPED_TRACE(c.args[0]);
