@@ -25,8 +25,9 @@ class Join {
     if (!FileExists(*first)) return Cancelled();
     // A file that cannot be a part is refused before the output is named.
     const std::optional<PartHeader> header = ReadPartHeader(*first);
-    if (!header)
+    if (!header) {
       return Refused({.what = Fault::AboutGivenPath, .phrase = NoPartsText, .path = *first});
+    }
     // Its extension names the output, so it is judged first too.
     if (std::optional<PartFault> fault = CheckFirstPart(*first, *header, options_.automatic)) {
       return Refused(
