@@ -100,8 +100,13 @@ int Join(const Arguments& args) {
   } else if (args.names.empty() || args.names.size() > 2 || args.output) {
     throw UsageError("Нужны ЧАСТЬ и, если нужно, ВЫХОД");
   }
-  CliJoin questions(args);
-  return ReportEnd(RunJoin(questions, {.automatic = !args.manual, .judgeSetBeforeOutput = true}));
+  Outcome outcome;
+  {
+    CliJoin questions(args);
+    outcome = RunJoin(questions, {.automatic = !args.manual, .judgeSetBeforeOutput = true});
+  }
+  // The progress bar has ended its line before anything else is said.
+  return ReportEnd(outcome);
 }
 
 }  // namespace kolvex::cli
