@@ -155,10 +155,12 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
                        command->usage);
     return kolvex::cli::kUsage;
   } catch (const kolvex::cli::Refusal& error) {
-    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::PrintableText(error.what()).c_str());
+    // Made here, with every path it names already printable.
+    kolvex::cli::Print(Stream::Errors, "%s\n", error.what());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
-    // The text says itself what failed ("Ошибка записи в файл …").
+    // The text says itself what failed ("Ошибка записи в файл …"), worded by
+    // the engine with the paths as they are.
     kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::PrintableText(error.what()).c_str());
     return kolvex::cli::kRefused;
   } catch (const std::bad_alloc&) {
