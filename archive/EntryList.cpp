@@ -149,11 +149,12 @@ class Lister {
     return true;
   }
 
-  // The checks every record name passes; `path` names the file in a refusal.
+  // The checks every record name passes, `name` as the record stores it; `path`
+  // names the file in a refusal, but for a name too long, which is named itself.
   bool Admit(const std::string& path, bool backslash, const std::string& name) {
     if (backslash) return Refuse(BackslashText(path));
     if (static_cast<std::int64_t>(name.size()) > MaxNameLength) {
-      return Refuse(NameTooLongText(path));
+      return Refuse(NameTooLongText(name));
     }
     if (std::optional<NameFault> fault = CheckRecordName(name)) {
       return Refuse(RefusedNameText(path, *fault));

@@ -38,30 +38,27 @@ std::optional<std::string> Unfitting(const EntryList& list, const std::string& a
   return CheckRoom(*target, size);
 }
 
+Outcome Taken(const std::string& path) {
+  return Ended(Outcome::Refused,
+               {.what = Fault::AboutGivenPath, .phrase = ArchiveExistsText, .path = path});
+}
+
 Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   const std::vector<std::string> items = questions.Items();
-  if (items.empty()) return {Outcome::Refused, NoItemsText};
+  if (items.empty()) return Ended(Outcome::Refused, NoItemsText);
   const std::optional<std::string> archive = questions.Archive();
-  if (!archive) return {Outcome::Cancelled, {}};
-  if (archive->empty()) return {Outcome::Refused, NoArchiveNameText};
+  if (!archive) return Ended(Outcome::Cancelled);
+  if (archive->empty()) return Ended(Outcome::Refused, NoArchiveNameText);
   // Anything of that name, not only a file: the archive is never made over it.
-  if (PathTaken(*archive)) {
-    std::string text = ArchiveExistsText;
-    if (options.nameTakenArchive) text += "\n" + *archive;
-    return {Outcome::Refused, text};
-  }
+  if (PathTaken(*archive)) return Taken(*archive);
   // The whole tree is listed and every name checked before the archive exists,
   // every file's size taken, so that an archive that cannot be written whole is
   // not begun.
   const EntryList list = BuildEntryList(items, ListFolder, ListedSizes::Taken);
-  if (!list.refusal.empty()) return {Outcome::Refused, list.refusal};
+  if (!list.refusal.empty()) return Ended(Outcome::Refused, list.refusal);
   const std::string sumsPath = ArchiveChecksumPath(*archive);
-  if (options.checksum && PathTaken(sumsPath)) {
-    std::string text = ArchiveExistsText;
-    if (options.nameTakenArchive) text += "\n" + sumsPath;
-    return {Outcome::Refused, text};
-  }
-  if (auto refusal = Unfitting(list, *archive)) return {Outcome::Refused, *refusal};
+  if (options.checksum && PathTaken(sumsPath)) return Taken(sumsPath);
+  if (auto refusal = Unfitting(list, *archive)) return Ended(Outcome::Refused, *refusal);
 
   CopyBuffer buffer;
   std::optional<DigestThread> digests;
@@ -69,13 +66,16 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   if (options.checksum) buffer.digests = &digests.emplace();
   PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks,
                                    options.checksum ? &digest : nullptr);
-  if (result.stopped) return {Outcome::Stopped, std::move(result.removed)};
+  if (result.stopped) {
+    return result.removed.empty() ? Ended(Outcome::Stopped)
+                                  : Ended(Outcome::Stopped, std::move(result.removed));
+  }
   // Last, so that a checksum file always speaks of a whole archive.
   if (options.checksum) {
     WriteChecksumFile(sumsPath, {{digest.Finish(), FileNameOf(*archive)}},
                       FolderOnDevice(FolderPartOf(sumsPath)));
   }
-  return {Outcome::Done, {}};
+  return Ended(Outcome::Done);
 }
 
 }  // namespace

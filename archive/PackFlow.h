@@ -25,8 +25,6 @@ class PackQuestions {
 };
 
 struct PackOptions {
-  // The refusal of a taken archive name names the path (the command line).
-  bool nameTakenArchive = false;
   StopLooks looks = StopLooks::InLargeFiles;
   // The archive's checksum file is written too, once the archive is on the
   // device; its name is refused as the archive's is.
@@ -40,7 +38,7 @@ inline constexpr const char* NoArchiveNameText = "Нет имени файла";
 // name of the whole tree one the archive carries back exactly, the archive
 // fitting in its folder's file system; then the records. A file error ends it
 // as Failed, the archive removed; a stop that removed it says so in the
-// Stopped outcome's text.
+// Stopped outcome's words.
 Outcome RunPack(PackQuestions& questions, const PackOptions& options = {});
 
 }  // namespace kolvex

@@ -39,9 +39,10 @@ std::string PathTooLongText(const std::string& path) {
   return kRefused + std::string("путь ") + Quoted(path) + " слишком длинный для системы.";
 }
 
-std::string NameTooLongText(const std::string& path) {
-  return kRefused + std::string("имя ") + Quoted(path) + " длиннее " +
-         std::to_string(MaxNameLength) + " знаков, больше архив не хранит.";
+std::string NameTooLongText(std::string_view storedName) {
+  return kRefused + std::string("в архиве получилось бы имя «") +
+         PrintableName(DecodeName(storedName)) + "» длиннее " + std::to_string(MaxNameLength) +
+         " знаков, а таких длинных имён архив не хранит.";
 }
 
 std::string BackslashText(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "archive/ArchiveFormat.h"
 #include "core/Cp1251.h"
@@ -9,10 +10,13 @@ namespace kolvex {
 
 // Why a pack is refused before the archive exists, one text for the window and
 // the command line alike. Each names the path at fault as the user gave or the
-// listing found it; bytes that are no valid UTF-8 are shown as \xHH.
+// listing found it, but for a name too long, which names the name; bytes that
+// are no valid UTF-8 are shown as \xHH.
 
 std::string PathTooLongText(const std::string& path);
-std::string NameTooLongText(const std::string& path);
+// Names the record's name, as the archive would store it (Windows-1251), for
+// the path that gives it is longer still.
+std::string NameTooLongText(std::string_view storedName);
 std::string BackslashText(const std::string& path);
 // A character the archive's code page lacks, or bytes that are no UTF-8; `miss`
 // counts from `nameOffset`, where the part of the path the archive stores begins.

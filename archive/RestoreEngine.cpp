@@ -15,7 +15,7 @@ namespace kolvex {
 
 namespace {
 
-std::string FaultText(NameFault fault) {
+std::string NameFaultText(NameFault fault) {
   switch (fault) {
     case NameFault::Empty:
       return "пустое имя";
@@ -46,7 +46,8 @@ std::string DamageText(const ArchiveDamage& damage) {
     case ArchiveDamage::NegativeSize:
       return "отрицательный размер данных (" + std::to_string(damage.value) + ")";
     case ArchiveDamage::RefusedName:
-      return "недопустимое имя «" + PrintableName(damage.name) + "»: " + FaultText(damage.fault);
+      return "недопустимое имя «" + PrintableName(damage.name) +
+             "»: " + NameFaultText(damage.fault);
     case ArchiveDamage::RepeatedName:
       return "файл «" + PrintableName(damage.name) + "» уже был в архиве раньше";
   }
@@ -212,8 +213,8 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
     // look at the gauge, which stays at 0.
     const char* data = pieces_.At(dataAt, static_cast<std::size_t>(size));
     if (data == nullptr) {
-      throw FileError("Файл \"" + pieces_.Archive().Path() +
-                      "\" короче, чем ожидалось: он изменился во время работы");
+      throw FileError("Файл «" + pieces_.Archive().Path() +
+                      "» короче, чем ожидалось: он изменился во время работы");
     }
     target.WriteAll(data, static_cast<std::size_t>(size));
     gauge.BytesMoved(size);

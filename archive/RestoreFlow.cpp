@@ -24,23 +24,24 @@ std::optional<Sha256Digest> RecordedDigest(const std::string& archive) {
 
 Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   auto missing = [&options](const std::string& archive) {
-    return options.refuseMissingArchive ? Outcome{Outcome::Refused, NoSuchFileText(archive)}
-                                        : Outcome{Outcome::Cancelled, {}};
+    return options.refuseMissingArchive
+               ? Ended(Outcome::Refused, {.what = Fault::NoSuchFile, .path = archive})
+               : Ended(Outcome::Cancelled);
   };
   const std::optional<std::string> archive = questions.Archive();
-  if (!archive) return {Outcome::Cancelled, {}};
+  if (!archive) return Ended(Outcome::Cancelled);
   if (!FileExists(*archive)) return missing(*archive);
   const std::optional<std::string> folder = questions.Folder(*archive);
-  if (!folder) return {Outcome::Cancelled, {}};
+  if (!folder) return Ended(Outcome::Cancelled);
   // The user had time to move the archive while choosing the folder.
   if (!FileExists(*archive)) return missing(*archive);
-  if (FolderExists(*folder)) return {Outcome::Refused, FolderExistsText};
-  if (auto refusal = CheckRestoreFits(*archive, *folder)) return {Outcome::Refused, *refusal};
+  if (FolderExists(*folder)) return Ended(Outcome::Refused, FolderExistsText);
+  if (auto refusal = CheckRestoreFits(*archive, *folder)) return Ended(Outcome::Refused, *refusal);
   std::optional<Sha256Digest> recorded;
   try {
     recorded = RecordedDigest(*archive);
   } catch (const ChecksumFileError& error) {
-    return {Outcome::Refused, error.what()};
+    return Ended(Outcome::Refused, error.what());
   }
   // Before the folder: memory too short for it leaves nothing behind.
   CopyBuffer buffer;
@@ -54,18 +55,19 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   switch (restored.status) {
     case RestoreOutcome::Done:
       if (recorded && digest.Finish() != *recorded) {
-        return {Outcome::Damaged, ArchiveDiffersText(*archive)};
+        return Ended(Outcome::Damaged, ArchiveDiffersText(*archive));
       }
-      return {Outcome::Done, {}};
+      return Ended(Outcome::Done);
     case RestoreOutcome::Stopped:
-      return {Outcome::Stopped, {}};
+      return Ended(Outcome::Stopped);
     case RestoreOutcome::NamesFolded:
-      return {Outcome::Failed,
-              DescribeFoldedNames(*archive, *folder, *restored.folded) + " " + RestoreStoppedText};
+      return Ended(Outcome::Failed, DescribeFoldedNames(*archive, *folder, *restored.folded) + " " +
+                                        RestoreStoppedText);
     case RestoreOutcome::Damaged:
       break;
   }
-  return {Outcome::Damaged, DescribeDamage(*archive, *restored.damage) + " " + RestoreStoppedText};
+  return Ended(Outcome::Damaged,
+               DescribeDamage(*archive, *restored.damage) + " " + RestoreStoppedText);
 }
 
 }  // namespace

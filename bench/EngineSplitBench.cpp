@@ -41,8 +41,14 @@ int main(int argc, char** argv) {
   const kolvex::Outcome outcome = kolvex::RunSplit(questions, {.refuseMissingSource = true});
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   if (outcome.kind != kolvex::Outcome::Done) {
-    std::fprintf(stderr, "%s\n",
-                 outcome.text.empty() ? "the split did not run to its end" : outcome.text.c_str());
+    // Plainly worded: enough for whoever runs the benchmark to see what stopped it.
+    const kolvex::Fault& fault = outcome.fault;
+    const std::string said = fault.what == kolvex::Fault::Worded
+                                 ? fault.words
+                                 : std::string(fault.phrase) + " " + fault.path;
+    std::fprintf(
+        stderr, "%s\n",
+        fault.what == kolvex::Fault::None ? "the split did not run to its end" : said.c_str());
     return 1;
   }
   std::printf("%.6f\n", took.count());

@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "cli/Output.h"
-#include "cli/ShownText.h"
-#include "core/File.h"
 #include "core/Outcome.h"
 
 namespace kolvex::cli {
@@ -28,24 +25,9 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How a flow's end leaves the program: a refusal or damage is thrown as a
-// Refusal, a failure as the FileError it was, for main to report as it does;
-// what a stop did, when it says, is written here.
-inline int ExitCodeOf(const Outcome& outcome) {
-  switch (outcome.kind) {
-    case Outcome::Done:
-      return kDone;
-    case Outcome::Stopped:
-      if (!outcome.text.empty()) Write(Stream::Errors, ShownMessage(outcome.text) + "\n");
-      return kStopped;
-    case Outcome::Failed:
-      throw FileError(outcome.text);
-    case Outcome::Cancelled:
-    case Outcome::Refused:
-    case Outcome::Damaged:
-      break;
-  }
-  throw Refusal(outcome.text);
-}
+// Says how a flow ended, on the error stream, and gives the exit code that
+// tells it: a stop says what it did when it says anything; a refusal, damage
+// or a failure always says what happened.
+int ReportEnd(const Outcome& outcome);
 
 }  // namespace kolvex::cli

@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FaultSentences.h"
 #include "cli/Output.h"
 #include "cli/ShownText.h"
 #include "splitset/JoinEngine.h"
@@ -49,18 +50,18 @@ const char* StateText(std::optional<PartFault> fault) {
     case PartFault::BadExtension:
       return "неверное расширение";
     default:
-      return FaultText(*fault);
+      return PartFaultText(*fault);
   }
 }
 
 int Info(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ЧАСТЬ");
   const std::string& path = args.names[0];
-  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(PrintablePath(path)));
   std::optional<PartHeader> header = ReadPartHeader(path);
-  if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + ShownPath(path));
+  if (!header) throw Refusal("Файл короче заголовка части (14 байт): " + PrintablePath(path));
 
-  Print(Stream::Output, "Часть:          %s\n", ShownPath(path).c_str());
+  Print(Stream::Output, "Часть:          %s\n", PrintablePath(path).c_str());
   Print(Stream::Output, "Метка набора:   %s\n", Hex(TagOf(*header)).c_str());
   Print(Stream::Output, "Расширение:     %s\n", PrintableExtensionOf(*header).c_str());
   Print(Stream::Output, "Число частей:   %s\n", Digit((*header)[CountDigitOffset]).c_str());
@@ -68,7 +69,7 @@ int Info(const Arguments& args) {
 
   // The same judgement as the automatic join's, before it would write anything.
   if (std::optional<PartFault> fault = CheckFirstPart(path, *header, true)) {
-    Print(Stream::Output, "%s\n", FaultText(*fault));
+    Print(Stream::Output, "%s\n", PartFaultText(*fault));
     if (*fault == PartFault::Renamed) Print(Stream::Output, "%s\n", RenamedPartCliHint);
     return kRefused;
   }
@@ -78,14 +79,14 @@ int Info(const Arguments& args) {
   for (int k = 1; k <= count; ++k) {
     std::string sibling = SiblingPartPath(path, k);
     if (!FileExists(sibling)) {
-      Print(Stream::Output, "  %d: %s — нет\n", k, ShownPath(sibling).c_str());
+      Print(Stream::Output, "  %d: %s — нет\n", k, PrintablePath(sibling).c_str());
       complete = false;
       continue;
     }
     PartLook part = LookAtPart(sibling);
     std::optional<PartFault> fault = JudgePart(part, *header, parts, k).fault;
     complete = complete && !fault;
-    std::string line = Format("  %d: %s — %s", k, ShownPath(sibling).c_str(), StateText(fault));
+    std::string line = Format("  %d: %s — %s", k, PrintablePath(sibling).c_str(), StateText(fault));
     if (part.header) line += Format(", данных %lld байт", static_cast<long long>(part.dataSize));
     Write(Stream::Output, line + '\n');
     parts.push_back(std::move(part));

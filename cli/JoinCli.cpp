@@ -19,9 +19,9 @@ namespace {
 // A part named on the command line, looked at for its header, which places it
 // in its set, and for which file it is.
 PartLook ReadNamedPart(const std::string& path) {
-  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(PrintablePath(path)));
   PartLook part = LookAtPart(path);
-  if (!part.header) throw Refusal(std::string(NoPartsText) + "\n" + ShownPath(path));
+  if (!part.header) throw Refusal(std::string(NoPartsText) + "\n" + PrintablePath(path));
   // Its header and identity are all that placing it needs; the join opens it
   // again when it judges the whole set.
   part.file.reset();
@@ -46,7 +46,8 @@ std::vector<std::string> PartsInOrder(const std::vector<PartLook>& named, const 
     // Each part before it has taken its place, or the join would have ended.
     const PartVerdict verdict = JudgePart(part, first, std::span(named).first(i));
     if (verdict.fault) {
-      throw Refusal(std::string(ChosenPartFaultText(*verdict.fault)) + "\n" + ShownPath(part.path));
+      throw Refusal(std::string(ChosenPartFaultText(*verdict.fault)) + "\n" +
+                    PrintablePath(part.path));
     }
     slots[static_cast<std::size_t>(verdict.place - 1)] = part.path;
   }
@@ -97,12 +98,13 @@ int Join(const Arguments& args) {
   } else if (args.names.empty() || args.names.size() > 2 || args.output) {
     throw UsageError("Нужны ЧАСТЬ и, если нужно, ВЫХОД");
   }
-  CliJoin questions(args);
-  return ExitCodeOf(RunJoin(questions, {.automatic = !args.manual,
-                                        .judgeSetBeforeOutput = true,
-                                        .nameFirstPart = true,
-                                        .lineBreak = "\n",
-                                        .renamedHint = RenamedPartCliHint}));
+  Outcome outcome;
+  {
+    CliJoin questions(args);
+    outcome = RunJoin(questions, {.automatic = !args.manual, .judgeSetBeforeOutput = true});
+  }
+  // The progress bar has ended its line before anything else is said.
+  return ReportEnd(outcome);
 }
 
 }  // namespace

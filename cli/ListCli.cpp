@@ -17,7 +17,7 @@ namespace {
 // the restore makes the path; a name too long for a line cut as PrintableName cuts it.
 void AppendShownName(std::string& line, const std::string& name) {
   const std::size_t start = line.size();
-  AppendShownPath(line, name.size() > 200 ? PrintableName(name) : name);
+  AppendPrintablePath(line, name.size() > 200 ? PrintableName(name) : name);
   std::replace_if(
       line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
       [](char c) { return c == '\\' || c == '/'; }, PathSeparator);
@@ -26,7 +26,7 @@ void AppendShownName(std::string& line, const std::string& name) {
 int List(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: АРХИВ");
   const std::string& archive = args.names[0];
-  if (!FileExists(archive)) throw Refusal(NoSuchFileText(ShownPath(archive)));
+  if (!FileExists(archive)) throw Refusal(NoSuchFileText(PrintablePath(archive)));
 
   ArchiveReader reader(archive);
   std::int64_t files = 0;
@@ -50,7 +50,7 @@ int List(const Arguments& args) {
         static_cast<long long>(files + folders), static_cast<long long>(files),
         static_cast<long long>(folders), static_cast<long long>(bytes));
   if (reader.Damage()) {
-    Print(Stream::Errors, "%s\n", ShownMessage(DescribeDamage(archive, *reader.Damage())).c_str());
+    Print(Stream::Errors, "%s\n", PrintableText(DescribeDamage(archive, *reader.Damage())).c_str());
     return kRefused;
   }
   return kDone;

@@ -40,8 +40,8 @@ class CliPack : public PackQuestions {
       if (!FileExists(item) && !FolderExists(item)) {
         // Something is there, after links: a FIFO, a device or a socket.
         if (LookAt(item).kind == PathLook::Other)
-          throw Refusal(NotFileOrFolderText(ShownPath(item)));
-        throw Refusal("Нет такого файла или папки: " + ShownPath(item));
+          throw Refusal(NotFileOrFolderText(PrintablePath(item)));
+        throw Refusal("Нет такого файла или папки: " + PrintablePath(item));
       }
       items.push_back(item);
     }
@@ -69,12 +69,11 @@ int Pack(const Arguments& args) {
     CliPack questions(args);
     // Ctrl+C is looked at before every record too: a tree of small files, whose
     // copies never look, stops after a whole record.
-    outcome = RunPack(questions, {.nameTakenArchive = true,
-                                  .looks = StopLooks::AlsoBetweenRecords,
-                                  .checksum = args.checksum});
+    outcome =
+        RunPack(questions, {.looks = StopLooks::AlsoBetweenRecords, .checksum = args.checksum});
   }
   // The progress bar has ended its line before anything else is said.
-  return ExitCodeOf(outcome);
+  return ReportEnd(outcome);
 }
 
 }  // namespace

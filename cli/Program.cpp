@@ -65,7 +65,7 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
   }
   if (command == nullptr) {
     kolvex::cli::Print(Stream::Errors, "Неизвестная команда: %s\n\n",
-                       kolvex::cli::ShownPath(words[0]).c_str());
+                       kolvex::cli::PrintablePath(words[0]).c_str());
     PrintOverview(Stream::Errors);
     return kolvex::cli::kUsage;
   }
@@ -79,15 +79,17 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
     kolvex::cli::CatchInterrupt();
     return command->run(args);
   } catch (const kolvex::cli::UsageError& error) {
-    kolvex::cli::Print(Stream::Errors, "%s\n\n%s", kolvex::cli::ShownMessage(error.what()).c_str(),
+    kolvex::cli::Print(Stream::Errors, "%s\n\n%s", kolvex::cli::PrintableText(error.what()).c_str(),
                        command->usage);
     return kolvex::cli::kUsage;
   } catch (const kolvex::cli::Refusal& error) {
-    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
+    // Made here, with every path it names already printable.
+    kolvex::cli::Print(Stream::Errors, "%s\n", error.what());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
-    // The text says itself what failed ("Ошибка записи в файл …").
-    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::ShownMessage(error.what()).c_str());
+    // The text says itself what failed ("Ошибка записи в файл …"), worded by
+    // the engine with the paths as they are.
+    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::PrintableText(error.what()).c_str());
     return kolvex::cli::kRefused;
   } catch (const std::bad_alloc&) {
     // Of the commands that run no flow, list and info.

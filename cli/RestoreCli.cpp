@@ -29,8 +29,13 @@ class CliRestore : public RestoreQuestions {
 
 int Restore(const Arguments& args) {
   if (args.names.size() != 2) throw UsageError("Нужны два имени: АРХИВ и ПАПКА");
-  CliRestore questions(args);
-  return ExitCodeOf(RunRestore(questions, {.refuseMissingArchive = true}));
+  Outcome outcome;
+  {
+    CliRestore questions(args);
+    outcome = RunRestore(questions, {.refuseMissingArchive = true});
+  }
+  // The progress bar has ended its line before anything else is said.
+  return ReportEnd(outcome);
 }
 
 }  // namespace

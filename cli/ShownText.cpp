@@ -22,17 +22,17 @@ void AppendShown(std::string& out, std::string_view text, bool keepLineBreaks) {
 
 }  // namespace
 
-std::string ShownPath(std::string_view path) {
+std::string PrintablePath(std::string_view path) {
   std::string shown;
   AppendShown(shown, path, false);
   return shown;
 }
 
-void AppendShownPath(std::string& line, std::string_view path) {
+void AppendPrintablePath(std::string& line, std::string_view path) {
   AppendShown(line, path, false);
 }
 
-std::string ShownMessage(std::string_view text) {
+std::string PrintableText(std::string_view text) {
   std::string shown;
   AppendShown(shown, text, true);
   return shown;

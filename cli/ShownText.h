@@ -9,10 +9,11 @@ namespace kolvex::cli {
 // characters a name may hold (an escape sequence that would recolour the
 // terminal or move its cursor, a line break; in UTF-8 also U+0080–U+009F)
 // each become "?", as `info` shows an extension's.
-std::string ShownPath(std::string_view path);
-void AppendShownPath(std::string& line, std::string_view path);
+std::string PrintablePath(std::string_view path);
+void AppendPrintablePath(std::string& line, std::string_view path);
 
-// A message that may hold paths: the same, but its own "\n" and "\r" stay.
-std::string ShownMessage(std::string_view text);
+// A sentence the engine worded, or words the user typed, that may hold paths:
+// the same, but its own "\n" and "\r" stay.
+std::string PrintableText(std::string_view text);
 
 }  // namespace kolvex::cli

@@ -53,8 +53,13 @@ int Split(const Arguments& args) {
   if (args.parts.has_value() + args.cut.has_value() + args.maxSize.has_value() != 1) {
     throw UsageError("Нужен ровно один из параметров --parts, --cut и --max-size");
   }
-  CliSplit questions(args);
-  return ExitCodeOf(RunSplit(questions, {.refuseMissingSource = true, .checksum = args.checksum}));
+  Outcome outcome;
+  {
+    CliSplit questions(args);
+    outcome = RunSplit(questions, {.refuseMissingSource = true, .checksum = args.checksum});
+  }
+  // The progress bar has ended its line before anything else is said.
+  return ReportEnd(outcome);
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ Checked ChecksumFileFor(const std::string& path) {
 int Verify(const Arguments& args) {
   if (args.names.size() != 1) throw UsageError("Нужно одно имя: ФАЙЛ");
   const std::string& path = args.names[0];
-  if (!FileExists(path)) throw Refusal(NoSuchFileText(ShownPath(path)));
+  if (!FileExists(path)) throw Refusal(NoSuchFileText(PrintablePath(path)));
   const Checked checked = ChecksumFileFor(path);
   if (!FileExists(checked.sums)) {
-    throw Refusal("Нет файла контрольных сумм: " + ShownPath(checked.sums));
+    throw Refusal("Нет файла контрольных сумм: " + PrintablePath(checked.sums));
   }
   const ChecksumList sums = ReadChecksumFile(checked.sums);
 
@@ -58,8 +58,8 @@ int Verify(const Arguments& args) {
     total += look.size;
   }
   if (files.empty()) {
-    throw Refusal("Ни одного файла, названного в " + ShownPath(checked.sums) +
-                  (checked.only ? ", нет: " + ShownPath(path) : std::string(", нет")));
+    throw Refusal("Ни одного файла, названного в " + PrintablePath(checked.sums) +
+                  (checked.only ? ", нет: " + PrintablePath(path) : std::string(", нет")));
   }
 
   std::string report;
@@ -72,7 +72,7 @@ int Verify(const Arguments& args) {
       if (!digest) return kStopped;
       const bool matches = *digest == line->digest;
       allMatch = allMatch && matches;
-      report += ShownPath(file) + (matches ? ": OK\n" : ": отличается от записанного\n");
+      report += PrintablePath(file) + (matches ? ": OK\n" : ": отличается от записанного\n");
     }
   }
   // After the progress bar has ended its line.

@@ -7,7 +7,7 @@ namespace kolvex {
 namespace {
 
 std::string FileErrorText(const char* what, const std::string& path, const std::string& reason) {
-  return std::string(what) + " \"" + path + "\": " + reason;
+  return std::string(what) + " «" + path + "»: " + reason;
 }
 
 }  // namespace
@@ -50,11 +50,11 @@ void File::Fail(const char* what, int error) const {
 }
 
 void File::FailShort() const {
-  throw FileError("Файл \"" + path_ + "\" короче, чем ожидалось: он изменился во время работы");
+  throw FileError("Файл «" + path_ + "» короче, чем ожидалось: он изменился во время работы");
 }
 
 void File::FailResized(std::int64_t size) const {
-  throw FileError("Файл \"" + path_ + "\" изменился во время работы: его размер уже не " +
+  throw FileError("Файл «" + path_ + "» изменился во время работы: его размер уже не " +
                   std::to_string(size) + " байт");
 }
 

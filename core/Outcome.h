@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
@@ -8,22 +9,68 @@
 
 namespace kolvex {
 
+// What went wrong, as data: the engine says what happened and which file it
+// concerns; each front end words it, showing the path its own way and breaking
+// lines its own way.
+struct Fault {
+  enum What : std::uint8_t {
+    None,
+    // A sentence the engine words whole, in `words`: a file error, or a check
+    // whose text weaves in sizes and names.
+    Worded,
+    // `path`, named on the command line, is not there.
+    NoSuchFile,
+    // `path` is in the way of a file the command would make.
+    NameTaken,
+    // `phrase` about `path`, a name the user gave: the window's user has just
+    // chosen it, the command line names it.
+    AboutGivenPath,
+    // The first part's name no longer carries its digit: `phrase` about
+    // `path`, then how to gather the parts by hand instead.
+    RenamedPart,
+    // `phrase` about `path`, a part of the set; alone when no one part is to blame.
+    AboutPart,
+    // Bytes other than those a checksum file recorded: `phrase`, `path` when
+    // one part differs, then what became of the joined file in `words`.
+    Differs,
+  };
+  What what = None;
+  const char* phrase = "";
+  std::string path{};
+  std::string words{};
+};
+
 // How a command's flow ended, the same for every command and every front end:
 // the window shows it with a message box or an error report, the command line
 // with a text and an exit code.
 struct Outcome {
   enum Kind {
     Done,       // ran to its end
-    Stopped,    // the user stopped the copy; what was written stays, or the text
-                // says why it went
+    Stopped,    // the user stopped the copy; what was written stays, or the
+                // fault's words say why it went
     Cancelled,  // a question went unanswered, or its answer was gone: ends silently
     Refused,    // an expected refusal, with its one fixed text
-    Damaged,    // the input was damaged part way; the text says where and what stays
-    Failed,     // the system failed; the text names the file and the reason
+    Damaged,    // the input was damaged part way; the fault says where and what stays
+    Failed,     // the system failed; the fault names the file and the reason
   };
   Kind kind = Done;
-  std::string text;
+  Fault fault;
 };
+
+// A fault the engine words whole.
+inline Fault Worded(std::string words) {
+  return {.what = Fault::Worded, .words = std::move(words)};
+}
+
+inline Outcome Ended(Outcome::Kind kind, Fault fault = {}) {
+  return {kind, std::move(fault)};
+}
+inline Outcome Ended(Outcome::Kind kind, std::string words) {
+  return {kind, Worded(std::move(words))};
+}
+
+// Followed directly by the full path of the file that is in the way.
+inline constexpr const char* NameTakenText = "Файл с таким именем уже существует.\r\n";
 
 // A command that the system had too little memory for fails with this text.
 inline constexpr const char* OutOfMemoryText = "Недостаточно памяти";
@@ -35,15 +82,16 @@ Outcome OutcomeOf(Flow&& flow) {
   try {
     return std::forward<Flow>(flow)();
   } catch (const FileError& error) {
-    return {Outcome::Failed, error.what()};
+    return Ended(Outcome::Failed, error.what());
   } catch (const std::bad_alloc&) {
-    return {Outcome::Failed, OutOfMemoryText};
+    return Ended(Outcome::Failed, OutOfMemoryText);
   }
 }
 
-// The command line's refusal of a file it was given that is not there.
-inline std::string NoSuchFileText(const std::string& path) {
-  return "Нет такого файла: " + path;
+// The command line's refusal of a file it was given that is not there, the
+// path shown as the command line shows it.
+inline std::string NoSuchFileText(const std::string& shownPath) {
+  return "Нет такого файла: " + shownPath;
 }
 
 }  // namespace kolvex

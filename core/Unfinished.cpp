@@ -7,9 +7,9 @@ namespace kolvex {
 std::string RemoveUnfinished(const std::string& path, const FolderOnDevice& folder,
                              const char* removedText) {
   if (const int error = RemoveFile(path); error != 0) {
-    return std::string(CannotRemoveUnfinishedText) + " \"" + path + "\": " + SystemReason(error);
+    return std::string(CannotRemoveUnfinishedText) + " «" + path + "»: " + SystemReason(error);
   }
-  std::string removed = std::string(removedText) + ": \"" + path + "\"";
+  std::string removed = std::string(removedText) + ": «" + path + "»";
   try {
     folder.FlushNames();
   } catch (const FileError& error) {

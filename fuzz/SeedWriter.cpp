@@ -93,7 +93,7 @@ void WritePartSets(const std::string& scratch, const std::string& seeds,
     const std::string base = folder + "/" + c.base;
     auto prepared = kolvex::PrepareSplit(source, base);
     if (auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
-      throw kolvex::FileError(refusal->text);
+      throw kolvex::FileError(refusal->fault.words + refusal->fault.path);
     }
     const auto& split = std::get<kolvex::SplitSource>(prepared);
     const kolvex::SplitPlan plan = c.parts == 2 ? kolvex::MakeCutPlan(split.size, c.cut)

@@ -25,13 +25,15 @@ class Join {
     if (!FileExists(*first)) return Cancelled();
     // A file that cannot be a part is refused before the output is named.
     const std::optional<PartHeader> header = ReadPartHeader(*first);
-    if (!header) return Refused(FirstPartText(NoPartsText, *first));
+    if (!header) {
+      return Refused({.what = Fault::AboutGivenPath, .phrase = NoPartsText, .path = *first});
+    }
     // Its extension names the output, so it is judged first too.
     if (std::optional<PartFault> fault = CheckFirstPart(*first, *header, options_.automatic)) {
-      std::string text = FirstPartText(FaultText(*fault), *first);
-      if (*fault == PartFault::Renamed)
-        text += options_.lineBreak + std::string(options_.renamedHint);
-      return Refused(text);
+      return Refused(
+          {.what = *fault == PartFault::Renamed ? Fault::RenamedPart : Fault::AboutGivenPath,
+           .phrase = PartFaultText(*fault),
+           .path = *first});
     }
     first_ = *first;
     header_ = *header;
@@ -39,11 +41,10 @@ class Join {
   }
 
  private:
-  static Outcome Cancelled() { return {Outcome::Cancelled, {}}; }
-  static Outcome Refused(std::string text) { return {Outcome::Refused, std::move(text)}; }
-
-  std::string FirstPartText(const char* text, const std::string& path) const {
-    return options_.nameFirstPart ? text + std::string(options_.lineBreak) + path : text;
+  static Outcome Cancelled() { return Ended(Outcome::Cancelled); }
+  static Outcome Refused(Fault fault) { return Ended(Outcome::Refused, std::move(fault)); }
+  static Outcome PartRefused(const char* phrase, std::string path = {}) {
+    return Refused({.what = Fault::AboutPart, .phrase = phrase, .path = std::move(path)});
   }
 
   int Count() const { return *PartCountOf(header_); }
@@ -53,8 +54,7 @@ class Join {
   std::optional<Outcome> Gather() {
     if (options_.automatic) {
       SiblingParts found = FindSiblingParts(first_, Count());
-      if (!found.missing.empty())
-        return Refused(NoPartsText + std::string(options_.lineBreak) + found.missing);
+      if (!found.missing.empty()) return PartRefused(NoPartsText, std::move(found.missing));
       paths_ = std::move(found.paths);
       return std::nullopt;
     }
@@ -73,7 +73,7 @@ class Join {
   std::optional<Outcome> NameTaken(bool folderToo) const {
     const std::string& output = output_;
     if (!FileExists(output) && !(folderToo && FolderExists(output))) return std::nullopt;
-    return Refused(NameTakenText + output);
+    return Refused({.what = Fault::NameTaken, .path = output});
   }
 
   // A set judged at fault; `foreignToo` refuses a part of another set here
@@ -88,9 +88,7 @@ class Join {
         (problem->fault == PartFault::Foreign || problem->fault == PartFault::NoHeader)) {
       return std::nullopt;
     }
-    std::string text = FaultText(problem->fault);
-    if (!problem->path.empty()) text += options_.lineBreak + problem->path;
-    return Refused(text);
+    return PartRefused(PartFaultText(problem->fault), problem->path);
   }
 
   // The joined file, the parts' data, larger than its folder's file system holds
@@ -102,8 +100,8 @@ class Join {
     for (const std::string& part : Parts()) {
       size += std::max<std::int64_t>(LookAt(part).size - PartHeaderSize, 0);
     }
-    if (auto refusal = CheckFileSize(*target, output_, size)) return Refused(*refusal);
-    if (auto refusal = CheckRoom(*target, size)) return Refused(*refusal);
+    if (auto refusal = CheckFileSize(*target, output_, size)) return Refused(Worded(*refusal));
+    if (auto refusal = CheckRoom(*target, size)) return Refused(Worded(*refusal));
     return std::nullopt;
   }
 
@@ -122,7 +120,7 @@ class Join {
     if (auto end = Gather()) return *end;
     if (!options_.automatic) {
       for (const std::string& part : Parts()) {
-        if (!FileExists(part)) return Refused(NoPartsText + std::string(options_.lineBreak) + part);
+        if (!FileExists(part)) return PartRefused(NoPartsText, part);
       }
       // The user had time to make a file of that name while gathering.
       if (auto end = NameTaken(false)) return *end;
@@ -161,29 +159,30 @@ class Join {
     try {
       proof = Proof();
     } catch (const ChecksumFileError& error) {
-      return Refused(error.what());
+      return Refused(Worded(error.what()));
     }
     CopyBuffer buffer;
     switch (JoinParts(parts_, TagOf(header_), output_, questions_.Copying(parts_), buffer,
                       proof ? &*proof : nullptr)) {
       case JoinOutcome::Joined:
-        return {Outcome::Done, {}};
+        return Ended(Outcome::Done);
       case JoinOutcome::Stopped:
-        return {Outcome::Stopped, {}};
+        return Ended(Outcome::Stopped);
       case JoinOutcome::Differs:
         return Differs(*proof);
       case JoinOutcome::ForeignPart:
       case JoinOutcome::ForeignFirstPart:
         break;
     }
-    return Refused(NoPartsText);
+    return PartRefused(NoPartsText);
   }
 
-  Outcome Differs(const JoinProof& proof) const {
-    std::string text = proof.differing.empty()
-                           ? std::string(JoinedDiffersText)
-                           : PartDiffersText + std::string(options_.lineBreak) + proof.differing;
-    return {Outcome::Damaged, text + options_.lineBreak + proof.removed};
+  static Outcome Differs(const JoinProof& proof) {
+    return Ended(Outcome::Damaged,
+                 {.what = Fault::Differs,
+                  .phrase = proof.differing.empty() ? JoinedDiffersText : PartDiffersText,
+                  .path = proof.differing,
+                  .words = proof.removed});
   }
 
   JoinQuestions& questions_;

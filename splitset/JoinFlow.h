@@ -42,12 +42,6 @@ struct JoinOptions {
   // script never finds an empty or half-joined file after a refusal, and a
   // folder takes the output's name as a file does.
   bool judgeSetBeforeOutput = false;
-  // The refusals about the first part name it.
-  bool nameFirstPart = false;
-  // Between a refusal's text and the path or hint that follows it.
-  const char* lineBreak = "\r\n";
-  // How to join a renamed part instead.
-  const char* renamedHint = RenamedPartWindowHint;
 };
 
 // The join: the first part and its header, its checks, the output's name free,

@@ -7,9 +7,6 @@
 // line alike.
 namespace kolvex {
 
-// Followed directly by the full path of the file that is in the way.
-inline constexpr const char* NameTakenText = "Файл с таким именем уже существует.\r\n";
-
 // A split or a join that failed removes the file it was writing; the name follows.
 inline constexpr const char* UnfinishedPartText =
     "Неполная часть удалена, чтобы её не приняли за целую";
@@ -47,9 +44,6 @@ inline constexpr const char* PartChosenText = "Этот файл уже выбр
 // name. Each front end adds how to gather the parts by hand instead.
 inline constexpr const char* RenamedPartText =
     "Имя этой части изменено: по нему не найти остальные части";
-inline constexpr const char* RenamedPartWindowHint =
-    "Снимите флажок «Авт. сборка файла» и выберите части сами";
-inline constexpr const char* RenamedPartCliHint = "Укажите все части с --manual";
 
 // A part of the set judged before the joined file is made; the window and the
 // command line add the part's path.

@@ -21,7 +21,7 @@ bool NameCarriesNumber(std::string_view path, std::uint8_t digit) {
 
 }  // namespace
 
-const char* FaultText(PartFault fault) {
+const char* PartFaultText(PartFault fault) {
   switch (fault) {
     case PartFault::NoHeader:
     case PartFault::Foreign:
@@ -52,7 +52,7 @@ const char* FaultText(PartFault fault) {
 
 const char* ChosenPartFaultText(PartFault fault) {
   if (fault == PartFault::NoHeader || fault == PartFault::Foreign) return ForeignPartText;
-  return FaultText(fault);
+  return PartFaultText(fault);
 }
 
 std::optional<PartFault> CheckFirstPart(std::string_view path, const PartHeader& header,

@@ -33,7 +33,7 @@ enum class PartFault {
 };
 
 // The text the user is shown; NoHeader and Foreign share the one for a missing part.
-const char* FaultText(PartFault fault);
+const char* PartFaultText(PartFault fault);
 // The text for a part the user chose by hand, which says plainly that a part of
 // another set is one.
 const char* ChosenPartFaultText(PartFault fault);

@@ -15,7 +15,7 @@ namespace kolvex {
 namespace {
 
 SplitRefusal NameExists(const std::string& name) {
-  return {NameTakenText + name};
+  return {{.what = Fault::NameTaken, .path = name}};
 }
 
 }  // namespace
@@ -38,11 +38,13 @@ std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePa
     if (source.size >= MinSplitSize) source.tag = SampleSetTag(file, source.size);
   }
   if (source.size < MinSplitSize) {
-    return SplitRefusal{"В файле мало байт. Должно быть более 100 байт"};
+    return SplitRefusal{Worded("В файле мало байт. Должно быть более 100 байт")};
   }
   source.extension = MakeExtensionField(sourcePath);
   // Parts the join would refuse as damaged are worth nothing.
-  if (!IsSoundExtensionField(source.extension)) return SplitRefusal{UnstorableExtensionText};
+  if (!IsSoundExtensionField(source.extension)) {
+    return SplitRefusal{Worded(UnstorableExtensionText)};
+  }
   return source;
 }
 
@@ -102,8 +104,8 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
   // Parts cut to a size the source no longer has, or carrying the tag of another
   // file, would join into something else.
   if (input.IdentityAtOpen() != source.identity) {
-    throw FileError("Файл \"" + source.path +
-                    "\" изменился во время работы: на его месте теперь другой файл");
+    throw FileError("Файл «" + source.path +
+                    "» изменился во время работы: на его месте теперь другой файл");
   }
   if (input.SizeAtOpen() != source.size) input.FailResized(source.size);
   const FolderOnDevice folder(FolderPartOf(base));

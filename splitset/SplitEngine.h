@@ -8,6 +8,7 @@
 
 #include "core/BlockCopy.h"
 #include "core/ChecksumFile.h"
+#include "core/Outcome.h"
 #include "splitset/PartFormat.h"
 
 // The split without its windows: the checks that can refuse a split, with the
@@ -33,7 +34,7 @@ struct SplitSource {
 // An expected refusal: the one fixed text the user is shown, after which the
 // split ends with nothing written.
 struct SplitRefusal {
-  std::string text;
+  Fault fault;
 };
 
 // The base name offered for the parts: the source's file name without its

@@ -14,35 +14,39 @@ namespace {
 
 Outcome Flow(SplitQuestions& questions, const SplitOptions& options) {
   const std::optional<std::string> sourcePath = questions.Source();
-  if (!sourcePath) return {Outcome::Cancelled, {}};
+  if (!sourcePath) return Ended(Outcome::Cancelled);
   if (!FileExists(*sourcePath)) {
-    return options.refuseMissingSource ? Outcome{Outcome::Refused, NoSuchFileText(*sourcePath)}
-                                       : Outcome{Outcome::Cancelled, {}};
+    return options.refuseMissingSource
+               ? Ended(Outcome::Refused, {.what = Fault::NoSuchFile, .path = *sourcePath})
+               : Ended(Outcome::Cancelled);
   }
   const std::optional<std::string> base = questions.BaseName(OfferedSplitBase(*sourcePath));
-  if (!base) return {Outcome::Cancelled, {}};
+  if (!base) return Ended(Outcome::Cancelled);
 
   auto prepared = PrepareSplit(*sourcePath, *base);
   if (const auto* refusal = std::get_if<SplitRefusal>(&prepared)) {
-    return {Outcome::Refused, refusal->text};
+    return Ended(Outcome::Refused, refusal->fault);
   }
   const SplitSource& source = std::get<SplitSource>(prepared);
 
   const std::optional<SplitPlan> plan = questions.Plan(source.size);
-  if (!plan || !IsExecutablePlan(*plan, source.size)) return {Outcome::Cancelled, {}};
-  if (auto refusal = CheckPartNames(*base, plan->count)) return {Outcome::Refused, refusal->text};
+  if (!plan || !IsExecutablePlan(*plan, source.size)) return Ended(Outcome::Cancelled);
+  if (auto refusal = CheckPartNames(*base, plan->count))
+    return Ended(Outcome::Refused, refusal->fault);
   const std::string sumsPath = SplitChecksumPath(*base);
-  if (options.checksum && PathTaken(sumsPath)) return {Outcome::Refused, NameTakenText + sumsPath};
-  if (auto refusal = CheckPartsFit(*base, *plan)) return {Outcome::Refused, refusal->text};
+  if (options.checksum && PathTaken(sumsPath)) {
+    return Ended(Outcome::Refused, {.what = Fault::NameTaken, .path = sumsPath});
+  }
+  if (auto refusal = CheckPartsFit(*base, *plan)) return Ended(Outcome::Refused, refusal->fault);
 
   CopyBuffer buffer;
   std::vector<ChecksumLine> sums;
   const bool stopped = WriteParts(source, *base, *plan, questions.Copying(source), buffer,
                                   options.checksum ? &sums : nullptr);
-  if (stopped) return {Outcome::Stopped, {}};
+  if (stopped) return Ended(Outcome::Stopped);
   // Last, so that a checksum file always speaks of a finished set.
   if (options.checksum) WriteChecksumFile(sumsPath, sums, FolderOnDevice(FolderPartOf(sumsPath)));
-  return {Outcome::Done, {}};
+  return Ended(Outcome::Done);
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ std::optional<SplitRefusal> CheckPartsFit(std::string_view base, const SplitPlan
   for (int k = 1; k <= plan.count; ++k) {
     const std::int64_t part = plan.sizes[k - 1] + PartHeaderSize;
     if (auto refusal = CheckFileSize(*target, PartFileName(base, k), part)) {
-      return SplitRefusal{*refusal + "\n" +
-                          FittingCutHint(plan, size, *target->volume.largestFile)};
+      return SplitRefusal{
+          Worded(*refusal + "\n" + FittingCutHint(plan, size, *target->volume.largestFile))};
     }
   }
   if (auto refusal = CheckRoom(*target, size + PartHeaderSize * plan.count)) {
-    return SplitRefusal{*refusal};
+    return SplitRefusal{Worded(*refusal)};
   }
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "core/ui/FlowFrame.h"
 
+#include "core/ui/FaultSentences.h"
+
 kolvex::Gauge& FlowFrame::Begin() {
   frame_.emplace(context_.progress, context_.seam);
   return *frame_;
@@ -12,7 +14,7 @@ void FlowFrame::Show(const kolvex::Outcome& outcome) {
   } else if (frame_) {
     frame_->End(outcome.kind != Outcome::Done);
   }
-  const QString text = QString::fromStdString(outcome.text);
+  const QString text = FaultSentence(outcome.fault);
   switch (outcome.kind) {
     case Outcome::Refused:
       context_.seam.ShowMessage(context_.owner, text);

@@ -305,7 +305,7 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   EXPECT_FALSE(Exists(dir / "d.aiof"));
   // Whatever fails, the archive goes, and the error says so.
   const auto removed = [](const std::string& archive) {
-    return "\nНеполный архив удалён, чтобы его не приняли за целый: \"" + archive + "\"\n";
+    return "\nНеполный архив удалён, чтобы его не приняли за целый: «" + archive + "»\n";
   };
   CliRun file = RunCli({"pack", dir / "f.aiof", dir / "locked.txt"}, asAUser);
   EXPECT_EQ(file.exitCode, 1);
@@ -317,7 +317,7 @@ TEST_F(Cli, PackNamesAnUnreadableFolderOrFileAndAnArchiveItCannotWrite) {
   fullDisk.fileSizeLimit = 100000;
   CliRun full = RunCli({"pack", dir / "full.aiof", source}, {}, fullDisk);
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_TRUE(Contains(full.err, dir / "full.aiof\": File too large" + removed(dir / "full.aiof")))
+  EXPECT_TRUE(Contains(full.err, dir / "full.aiof»: File too large" + removed(dir / "full.aiof")))
       << full.err;
   EXPECT_FALSE(Exists(dir / "full.aiof"));
 #endif
@@ -336,8 +336,8 @@ TEST_F(Cli, CtrlCStopsAPackOfSmallFilesAfterAWholeRecord) {
   // No file of one block looks at the stop, yet the pack stopped, between
   // records. An archive of whole records is taken for a complete one, so it is
   // gone, and the user is told.
-  EXPECT_EQ(run.err, "Неполный архив удалён, чтобы его не приняли за целый: \"" +
-                         (dir / "many.aiof") + "\"\n");
+  EXPECT_EQ(run.err, "Неполный архив удалён, чтобы его не приняли за целый: «" +
+                         (dir / "many.aiof") + "»\n");
   EXPECT_FALSE(Exists(dir / "many.aiof"));
 #endif
 }
@@ -502,8 +502,8 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
     // The file cut short is gone, and the message says so on a line of its own.
     const std::string removed = c.split ? "Неполная часть удалена, чтобы её не приняли за целую"
                                         : "Неполный файл удалён, чтобы его не приняли за целый";
-    EXPECT_EQ(run.err, "Ошибка записи в файл \"" + written + "\": " + c.reason + "\n" + removed +
-                           ": \"" + written + "\"\n");
+    EXPECT_EQ(run.err, "Ошибка записи в файл «" + written + "»: " + c.reason + "\n" + removed +
+                           ": «" + written + "»\n");
     EXPECT_FALSE(Exists(written));
     if (c.split) {
       // Part 1 stays, and the join of what is left names the part it lacks
@@ -544,8 +544,8 @@ TEST_F(Cli, ADeviceThatFailsToTakeTheDataIsAnErrorNamingItNeverDone) {
       CliRun run = RunCli(Below(out, c.args), {}, failing);
       EXPECT_EQ(run.exitCode, 1);
       // First the failure; what was done about the file it left may follow.
-      const std::string says = "Не удалось записать на устройство " + c.kind + " \"" +
-                               (out / c.named) + "\": " + std::strerror(error) + "\n";
+      const std::string says = "Не удалось записать на устройство " + c.kind + " «" +
+                               (out / c.named) + "»: " + std::strerror(error) + "\n";
       EXPECT_EQ(run.err.substr(0, says.size()), says);
     }
   }
@@ -783,6 +783,10 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
            Case{{"pack", dir / "new.aiof", folder + "/none"}, shownFolder + "/none"},
            Case{{"split", source, folder + "/film", "--parts", "2"}, shownFolder + "/film1.ptz1"},
            Case{{"join", "--manual", folder + "/f"}, shownFolder + "/f"},
+           // A taken archive name the refusal names, and a folder the system
+           // could not make, whose error the engine words.
+           Case{{"pack", Part(odd + "/film", 1), source}, shownFolder + "/film1.ptz1"},
+           Case{{"restore", dir / "odd.aiof", folder + "/none/x"}, shownFolder + "/none/x»"},
            Case{{odd}, "Неизвестная команда: " + shown},
        }) {
     SCOPED_TRACE(c.args[0]);

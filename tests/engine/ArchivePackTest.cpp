@@ -16,7 +16,9 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/PackEngine.h"
+#include "archive/PackRefusals.h"
 #include "archive/RestoreEngine.h"
+#include "core/Cp1251.h"
 #include "support/ArchiveRecords.h"
 #include "testkit/FileTree.h"
 #include "testkit/TempDir.h"
@@ -410,6 +412,29 @@ TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
   }
 }
 
+// A name longer than a record holds is named as the archive would store it,
+// its folders joined by "\", and shortened: the path behind it is longer still.
+TEST(ArchivePack, ANameTooLongIsNamedAsTheArchiveWouldStoreIt) {
+  std::string own;
+  for (int i = 0; i < 13000; ++i) own += "я";
+  const std::string text = kolvex::NameTooLongText(kolvex::ToCp1251("папка\\" + own));
+  std::string shown = "«папка\\";
+  for (int i = 0; i < 194; ++i) shown += "я";
+  EXPECT_NE(text.find(shown + "…» длиннее 12288 знаков"), std::string::npos) << text;
+#ifdef _WIN32
+  // Only Windows has paths long enough to lead to such a name.
+  TempDir dir;
+  std::filesystem::create_directories(dir / "tree");
+  WriteFile(dir / "ok.txt", "");
+  ExpectRefusal(
+      {dir / "tree", dir / "ok.txt"},
+      [](const kolvex::Folder&, const std::string&) {
+        return kolvex::FolderListing{{{std::string(12300, 'y'), kolvex::ListedKind::File, 0}}};
+      },
+      {"«tree\\" + std::string(195, 'y') + "…»"});
+#endif
+}
+
 TEST(ArchivePack, TwoItemsOfOneNameRefuseNamingBoth) {
   TempDir dir;
   for (const char* folder : {"a", "b", "x/photos", "y/photos"})
@@ -520,8 +545,8 @@ TEST(ArchivePack, AStopKeepsAnArchiveEndingInACutRecordAndRemovesOneEndingOnABor
         kolvex::WriteArchive(list, dir / "stopped.aiof", gauge, buffer, c.looks);
     EXPECT_TRUE(result.stopped);
     if (c.left == Case::Removed) {
-      EXPECT_EQ(result.removed, std::string(kolvex::UnfinishedArchiveText) + ": \"" +
-                                    (dir / "stopped.aiof") + "\"");
+      EXPECT_EQ(result.removed,
+                std::string(kolvex::UnfinishedArchiveText) + ": «" + (dir / "stopped.aiof") + "»");
       EXPECT_FALSE(Exists(dir / "stopped.aiof"));
       continue;
     }
@@ -581,8 +606,8 @@ TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
       const std::string text = error.what();
       const std::string firstLine = text.substr(0, text.find('\n'));
       EXPECT_NE(firstLine.find(dir / c.named), std::string::npos) << text;
-      EXPECT_EQ(text.substr(firstLine.size()), "\n" + std::string(kolvex::UnfinishedArchiveText) +
-                                                   ": \"" + (dir / "a.aiof") + "\"");
+      EXPECT_EQ(text.substr(firstLine.size()),
+                "\n" + std::string(kolvex::UnfinishedArchiveText) + ": «" + (dir / "a.aiof") + "»");
     }
     EXPECT_FALSE(Exists(dir / "a.aiof"));
   }
@@ -627,7 +652,7 @@ TEST(ArchivePack, AWriteThatFailsRemovesTheArchive) {
       ADD_FAILURE() << "the failed write was not reported";
     } catch (const kolvex::FileError& error) {
       EXPECT_NE(std::string(error.what())
-                    .find(std::string(kolvex::WriteFailedText) + " \"" + archive + "\""),
+                    .find(std::string(kolvex::WriteFailedText) + " «" + archive + "»"),
                 std::string::npos)
           << error.what();
       EXPECT_NE(std::string(error.what()).find(kolvex::UnfinishedArchiveText), std::string::npos);
@@ -740,7 +765,7 @@ TEST(ArchivePack, AnEndPartWayThroughManyFilesLeavesNothingOpen) {
     EXPECT_FALSE(Exists(dir / "cut.aiof"));
     if (!c.failed.empty()) {
       const std::string named =
-          std::string(kolvex::CannotOpenFileText) + " \"" + (dir / c.failed) + "\": ";
+          std::string(kolvex::CannotOpenFileText) + " «" + (dir / c.failed) + "»: ";
       const std::string firstLine = failure.substr(0, failure.find('\n'));
 #ifdef _WIN32
       // A file or a folder gone: the system names either its own way.

@@ -192,9 +192,9 @@ TEST(BlockCopy, AFailedKernelCopyNamesTheFileAtFault) {
     bool sourceUnreadable;
     std::string says;
   };
-  const std::string reading = "Ошибка чтения файла \"" + src + "\": ";
-  const std::string writing = "Ошибка записи в файл \"" + dst + "\": ";
-  const std::string either = "Ошибка копирования из файла \"" + src + "\" в файл \"" + dst + "\": ";
+  const std::string reading = "Ошибка чтения файла «" + src + "»: ";
+  const std::string writing = "Ошибка записи в файл «" + dst + "»: ";
+  const std::string either = "Ошибка копирования из файла «" + src + "» в файл «" + dst + "»: ";
   const Case cases[] = {
       {EIO, true, reading + std::strerror(EIO)},
       {ENOSPC, false, writing + std::strerror(ENOSPC)},

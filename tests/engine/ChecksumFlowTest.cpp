@@ -18,6 +18,7 @@
 #include "splitset/JoinFlow.h"
 #include "splitset/Messages.h"
 #include "splitset/SplitFlow.h"
+#include "support/FaultPhrase.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/WriteFault.h"
@@ -128,10 +129,8 @@ void ExpectChecksumFile(const TempDir& dir, const std::string& sums,
 
 const kolvex::JoinOptions kWindow{};
 const kolvex::JoinOptions kWindowByHand{.automatic = false};
-const kolvex::JoinOptions kCommandLine{
-    .judgeSetBeforeOutput = true, .nameFirstPart = true, .lineBreak = "\n"};
-const kolvex::JoinOptions kCommandLineByHand{
-    .automatic = false, .judgeSetBeforeOutput = true, .nameFirstPart = true, .lineBreak = "\n"};
+const kolvex::JoinOptions kCommandLine{.judgeSetBeforeOutput = true};
+const kolvex::JoinOptions kCommandLineByHand{.automatic = false, .judgeSetBeforeOutput = true};
 const std::vector<const kolvex::JoinOptions*> kJoinWays = {&kWindow, &kWindowByHand, &kCommandLine,
                                                            &kCommandLineByHand};
 
@@ -180,7 +179,8 @@ WriteFile(dir / "a.bin", PatternBytes(kSize));
 WriteFile(dir / "a.sha256", "mine");
 const Outcome outcome = SplitWithSums(dir, "a.bin", "a", kolvex::MakeEqualPlan(kSize, 3));
 EXPECT_EQ(outcome.kind, Outcome::Refused);
-EXPECT_EQ(outcome.text, kolvex::NameTakenText + (dir / "a.sha256"));
+EXPECT_EQ(outcome.fault.what, kolvex::Fault::NameTaken);
+EXPECT_EQ(outcome.fault.path, dir / "a.sha256");
 EXPECT_FALSE(Exists(dir / "a1.ptz1"));
 EXPECT_EQ(ReadFile(dir / "a.sha256"), "mine");
 }
@@ -260,12 +260,10 @@ TEST(ChecksumFlow, JoinRefusesAPartThatDiffersFromItsChecksum) {
       const Outcome outcome = kolvex::RunJoin(join, *options);
       EXPECT_EQ(outcome.kind, Outcome::Damaged);
       const std::string part = dir / kolvex::PartFileName("p", c.damaged);
-      EXPECT_EQ(outcome.text.rfind(kolvex::PartDiffersText + std::string(options->lineBreak) +
-                                       part + options->lineBreak,
-                                   0),
-                0u)
-          << outcome.text;
-      EXPECT_NE(outcome.text.find(kolvex::UnfinishedJoinedFileText), std::string::npos);
+      EXPECT_EQ(outcome.fault.what, kolvex::Fault::Differs);
+      EXPECT_EQ(PhraseOf(outcome.fault), kolvex::PartDiffersText);
+      EXPECT_EQ(outcome.fault.path, part);
+      EXPECT_NE(outcome.fault.words.find(kolvex::UnfinishedJoinedFileText), std::string::npos);
       EXPECT_FALSE(Exists(dir / "out.bin"));
     }
   }
@@ -304,12 +302,12 @@ TEST(ChecksumFlow, JoinTakesTheChecksumFileBesideTheFirstPart) {
       join.first = dir / "p3.ptz1";
       join.output = dir / "out.bin";
       const Outcome outcome = kolvex::RunJoin(join, *options);
-      EXPECT_EQ(outcome.kind, c.kind) << outcome.text;
+      EXPECT_EQ(outcome.kind, c.kind) << PhraseOf(outcome.fault);
       if (c.kind == Outcome::Done) {
         EXPECT_EQ(ReadFile(dir / "out.bin"), ReadFile(dir / "film.bin"));
       } else {
-        EXPECT_EQ(outcome.text, "Файл контрольных сумм \"" + (dir / "p.sha256") +
-                                    "\" повреждён: строка 6 не в формате sha256sum");
+        EXPECT_EQ(PhraseOf(outcome.fault), "Файл контрольных сумм «" + (dir / "p.sha256") +
+                                               "» повреждён: строка 6 не в формате sha256sum");
         EXPECT_FALSE(Exists(dir / "out.bin"));
       }
     }
@@ -354,7 +352,7 @@ TEST(ChecksumFlow, PackWritesAndRestoreChecksTheArchivesChecksum) {
   damaged.folder = dir / "damaged";
   const Outcome outcome = kolvex::RunRestore(damaged);
   EXPECT_EQ(outcome.kind, Outcome::Damaged);
-  EXPECT_EQ(outcome.text, kolvex::ArchiveDiffersText(dir / "t.aiof"));
+  EXPECT_EQ(PhraseOf(outcome.fault), kolvex::ArchiveDiffersText(dir / "t.aiof"));
   EXPECT_TRUE(Exists(dir / "damaged/tree/sub/49"));
 
   WriteFile(dir / "t.aiof.sha256", "not a checksum\n");

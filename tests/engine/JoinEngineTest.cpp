@@ -190,11 +190,11 @@ TEST(JoinParts, APartChangedSinceItWasJudgedEndsTheJoinAndTheOutputIsRemoved) {
   const std::string resized = " изменился во время работы: его размер уже не " +
                               std::to_string(PartHeaderSize + size) + " байт";
   const Case cases[] = {
-      {"grown", grow, nothing, "Файл \"p2\"" + resized},
-      {"grown while the part before it is copied", nothing, grow, "Файл \"p2\"" + resized},
+      {"grown", grow, nothing, "Файл «p2»" + resized},
+      {"grown while the part before it is copied", nothing, grow, "Файл «p2»" + resized},
       {"cut short",
        [&](const TempDir& dir) { std::filesystem::resize_file(p2(dir), PartHeaderSize + 9); },
-       nothing, "Файл \"p2\" короче, чем ожидалось: он изменился во время работы"},
+       nothing, "Файл «p2» короче, чем ожидалось: он изменился во время работы"},
       {"replaced under its name",
        [&](const TempDir& dir) {
          // Moved away first: Windows replaces no file that is open.
@@ -229,8 +229,7 @@ TEST(JoinParts, APartChangedSinceItWasJudgedEndsTheJoinAndTheOutputIsRemoved) {
     const std::string named = dir / "p2";
     std::string says = c.says;
     says.replace(says.find("p2"), 2, named);
-    EXPECT_EQ(error,
-              says + "\n" + kolvex::UnfinishedJoinedFileText + ": \"" + (dir / "out") + "\"");
+    EXPECT_EQ(error, says + "\n" + kolvex::UnfinishedJoinedFileText + ": «" + (dir / "out") + "»");
     EXPECT_FALSE(Exists(dir / "out"));
   }
 }

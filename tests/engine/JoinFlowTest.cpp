@@ -14,6 +14,7 @@
 #include "splitset/JoinEngine.h"
 #include "splitset/JoinFlow.h"
 #include "splitset/PartChecks.h"
+#include "support/FaultPhrase.h"
 #include "support/PartFiles.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
@@ -66,15 +67,8 @@ class ScriptedJoin : public kolvex::JoinQuestions {
 
 const kolvex::JoinOptions kWindow{};
 const kolvex::JoinOptions kWindowByHand{.automatic = false};
-const kolvex::JoinOptions kCommandLine{.judgeSetBeforeOutput = true,
-                                       .nameFirstPart = true,
-                                       .lineBreak = "\n",
-                                       .renamedHint = kolvex::RenamedPartCliHint};
-const kolvex::JoinOptions kCommandLineByHand{.automatic = false,
-                                             .judgeSetBeforeOutput = true,
-                                             .nameFirstPart = true,
-                                             .lineBreak = "\n",
-                                             .renamedHint = kolvex::RenamedPartCliHint};
+const kolvex::JoinOptions kCommandLine{.judgeSetBeforeOutput = true};
+const kolvex::JoinOptions kCommandLineByHand{.automatic = false, .judgeSetBeforeOutput = true};
 
 // Joins the parts p1 to p3.ptz1 of film.bin, split in `dir`, into out.bin, as
 // `prepare` leaves them and the questions.
@@ -108,10 +102,10 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     std::function<void(const TempDir&, ScriptedJoin&)> prepare;
     const kolvex::JoinOptions& options;
     Outcome::Kind kind;
-    std::string text;  // the outcome's text
+    std::string text;  // the fault's phrase
     Asked asked;
     bool output;             // the joined file exists afterwards
-    std::string named = {};  // the part whose path follows the text on a line of its own
+    std::string named = {};  // the part the fault names
   };
   const auto taken = [](const TempDir& dir, ScriptedJoin&) { WriteFile(dir / "out.bin", "x"); };
   const auto missing = [](const TempDir& dir, ScriptedJoin&) {
@@ -152,7 +146,7 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        },
        kWindow,
        Outcome::Refused,
-       kolvex::FaultText(kolvex::PartFault::BadCount),
+       kolvex::PartFaultText(kolvex::PartFault::BadCount),
        {"first"},
        false},
       {"a bad count digit, named on the command line",
@@ -161,9 +155,10 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        },
        kCommandLine,
        Outcome::Refused,
-       std::string(kolvex::FaultText(kolvex::PartFault::BadCount)) + "\n",
+       kolvex::PartFaultText(kolvex::PartFault::BadCount),
        {"first"},
-       false},
+       false,
+       "p1.ptz1"},
       {"an output name taken, in the window before the parts",
        taken,
        kWindow,
@@ -244,9 +239,11 @@ TEST(JoinFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     const Outcome outcome = JoinSetOfThree(dir, questions, c.prepare, c.options);
     EXPECT_EQ(outcome.kind, c.kind);
     if (c.named.empty()) {
-      EXPECT_EQ(outcome.text.substr(0, c.text.size()), c.text) << outcome.text;
+      EXPECT_EQ(PhraseOf(outcome.fault).substr(0, c.text.size()), c.text)
+          << PhraseOf(outcome.fault);
     } else {
-      EXPECT_EQ(outcome.text, c.text + c.options.lineBreak + (dir / c.named));
+      EXPECT_EQ(PhraseOf(outcome.fault), c.text);
+      EXPECT_EQ(outcome.fault.path, dir / c.named);
     }
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(Exists(dir / "out.bin"), c.output);
@@ -297,7 +294,7 @@ TEST(JoinFlow, AJoinedFileThatWouldNotFitIsRefusedBeforeItExists) {
       questions.output = dir / "out.bin";
       const Outcome outcome = kolvex::RunJoin(questions, *options);
       EXPECT_EQ(outcome.kind, c.kind);
-      EXPECT_EQ(outcome.text, c.text(dir));
+      EXPECT_EQ(PhraseOf(outcome.fault), c.text(dir));
       EXPECT_EQ(Exists(dir / "out.bin"), c.kind == Outcome::Done);
     }
   }
@@ -333,17 +330,17 @@ TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
     };
   };
   std::vector<Case> cases = {
-      {"grown, in the window", grown, kWindow, Outcome::Failed, "\" изменился во время работы"},
+      {"grown, in the window", grown, kWindow, Outcome::Failed, "» изменился во время работы"},
       {"grown, on the command line", grown, kCommandLine, Outcome::Failed,
-       "\" изменился во время работы"},
+       "» изменился во время работы"},
       {"cut short",
        [](const TempDir& dir, ScriptedJoin& q) {
          q.onCopying = [&dir] { std::filesystem::resize_file(dir / "p2.ptz1", 20); };
        },
-       kWindow, Outcome::Failed, "\" короче, чем ожидалось"},
+       kWindow, Outcome::Failed, "» короче, чем ожидалось"},
       {"another put under the name of part 2", replaced, kCommandLine, Outcome::Done, ""},
       {"a folder, on the command line", intoAFolder, kCommandLineByHand, Outcome::Failed,
-       std::string("\": ") + kolvex::NotRegularFileReason},
+       std::string("»: ") + kolvex::NotRegularFileReason},
       {"a folder, in the window", intoAFolder, kWindowByHand, Outcome::Refused, ""},
   };
 #ifndef _WIN32
@@ -355,7 +352,7 @@ TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
                      };
                    },
                    kCommandLineByHand, Outcome::Failed,
-                   std::string("\": ") + kolvex::NotRegularFileReason});
+                   std::string("»: ") + kolvex::NotRegularFileReason});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,16 +365,16 @@ TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
         EXPECT_EQ(ReadFile(dir / "out.bin"), ReadFile(dir / "film.bin"));
         break;
       case Outcome::Refused:
-        EXPECT_EQ(outcome.text,
-                  kolvex::NoPartsText + std::string(c.options.lineBreak) + (dir / "p2.ptz1"));
+        EXPECT_EQ(PhraseOf(outcome.fault), kolvex::NoPartsText);
+        EXPECT_EQ(outcome.fault.path, dir / "p2.ptz1");
         break;
       default: {
-        const std::string part = "\"" + (dir / "p2.ptz1") + c.says;
-        EXPECT_NE(outcome.text.find(part), std::string::npos) << outcome.text;
+        const std::string part = "«" + (dir / "p2.ptz1") + c.says;
+        const std::string& words = outcome.fault.words;
+        EXPECT_NE(words.find(part), std::string::npos) << words;
         // The output is gone, and the error says so, when it was made.
         const bool made = c.options.automatic;
-        EXPECT_EQ(outcome.text.find(kolvex::UnfinishedJoinedFileText) != std::string::npos, made)
-            << outcome.text;
+        EXPECT_EQ(words.find(kolvex::UnfinishedJoinedFileText) != std::string::npos, made) << words;
         EXPECT_FALSE(Exists(dir / "out.bin"));
       }
     }

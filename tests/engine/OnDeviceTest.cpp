@@ -174,9 +174,9 @@ TEST(OnDevice, AFlushTheDeviceFailsIsAnErrorNamingTheFileOrFolder) {
       const char* what =
           c.kind == Kind::Folder ? kolvex::FolderFlushFailedText : kolvex::FlushFailedText;
       std::string expected =
-          std::string(what) + " \"" + (dir / c.path) + "\": " + std::strerror(c.error);
+          std::string(what) + " «" + (dir / c.path) + "»: " + std::strerror(c.error);
       if (c.kind == Kind::Data) {
-        expected += "\n" + std::string(command.removedText) + ": \"" + (dir / c.path) + "\"";
+        expected += "\n" + std::string(command.removedText) + ": «" + (dir / c.path) + "»";
       }
       EXPECT_EQ(error.what(), expected);
     }
@@ -261,8 +261,8 @@ TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
     kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
     ADD_FAILURE() << "no error";
   } catch (const kolvex::FileError& error) {
-    EXPECT_EQ(error.what(), std::string(kolvex::FolderFlushFailedText) + " \"" + (dir / "out") +
-                                "\": " + std::strerror(EIO));
+    EXPECT_EQ(error.what(), std::string(kolvex::FolderFlushFailedText) + " «" + (dir / "out") +
+                                "»: " + std::strerror(EIO));
   }
 }
 
@@ -275,8 +275,8 @@ TEST(OnDevice, AWriteOutTheDeviceFailsEndsTheCopyNamingTheFile) {
     CopyAcross(dir, size);
     ADD_FAILURE() << "no error";
   } catch (const kolvex::FileError& error) {
-    EXPECT_EQ(error.what(), std::string(kolvex::FlushFailedText) + " \"" + (dir / "dst") +
-                                "\": " + std::strerror(EIO));
+    EXPECT_EQ(error.what(), std::string(kolvex::FlushFailedText) + " «" + (dir / "dst") +
+                                "»: " + std::strerror(EIO));
   }
   // It ended at the first window, not at the end of the copy.
   EXPECT_LT(std::filesystem::file_size(NativePath(dir / "dst")), static_cast<std::uintmax_t>(size));

@@ -9,6 +9,7 @@
 #include "archive/PackFlow.h"
 #include "core/Room.h"
 #include "support/ArchiveRecords.h"
+#include "support/FaultPhrase.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
@@ -47,10 +48,8 @@ class ScriptedPack : public kolvex::PackQuestions {
 // Each way out in the order the flow meets them, without a window: what was
 // asked before it, how it ends, and whether an archive was written.
 #ifdef _WIN32
-const std::string kRoot = "";          // the temporary folder's drive, whichever
 const std::string kUncarried = "a😀b";  // a "\" cannot be in a name there
 #else
-const std::string kRoot = "/";
 const std::string kUncarried = "a\\b";
 #endif
 
@@ -60,9 +59,9 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
   struct Case {
     const char* what;
     std::function<void(const TempDir&, ScriptedPack&)> prepare;
-    bool commandLine;
+    bool namesArchive;  // the fault names the archive's path
     Outcome::Kind kind;
-    std::string text;  // held by the outcome's text
+    std::string text;  // held by the fault's phrase
     Asked asked;
     bool written;
   };
@@ -80,10 +79,10 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
        Outcome::Cancelled, "", upToArchive, false},
       {"a name taken by a folder",
        [](const TempDir& dir, ScriptedPack&) { std::filesystem::create_directory(dir / "a.aiof"); },
-       false, Outcome::Refused, kolvex::ArchiveExistsText, upToArchive, false},
-      {"a name taken, on the command line",
+       true, Outcome::Refused, kolvex::ArchiveExistsText, upToArchive, false},
+      {"a name taken by a file",
        [](const TempDir& dir, ScriptedPack&) { WriteFile(dir / "a.aiof", "keep"); }, true,
-       Outcome::Refused, std::string(kolvex::ArchiveExistsText) + "\n" + kRoot, upToArchive, false},
+       Outcome::Refused, kolvex::ArchiveExistsText, upToArchive, false},
       {"a name the archive cannot carry",
        [](const TempDir& dir, ScriptedPack& q) {
          WriteFile(dir / kUncarried, "");
@@ -106,9 +105,12 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     questions.items = {dir / "x.txt"};
     questions.archive = dir / "a.aiof";
     c.prepare(dir, questions);
-    const Outcome outcome = kolvex::RunPack(questions, {.nameTakenArchive = c.commandLine});
+    const Outcome outcome = kolvex::RunPack(questions);
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_NE(outcome.text.find(c.text), std::string::npos) << outcome.text;
+    EXPECT_NE(PhraseOf(outcome.fault).find(c.text), std::string::npos) << PhraseOf(outcome.fault);
+    if (c.namesArchive) {
+      EXPECT_EQ(outcome.fault.path, dir / "a.aiof");
+    }
     EXPECT_EQ(questions.asked, c.asked);
     if (c.written) {
       EXPECT_EQ(ReadFile(dir / "a.aiof"), FileRecord("x.txt", "x"));
@@ -164,7 +166,7 @@ TEST(PackFlow, AnArchiveThatWouldNotFitIsRefusedBeforeItExists) {
     questions.archive = out / "a.aiof";
     const Outcome outcome = kolvex::RunPack(questions);
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_EQ(outcome.text, c.text(out));
+    EXPECT_EQ(PhraseOf(outcome.fault), c.text(out));
     EXPECT_EQ(Exists(out / "a.aiof"), c.kind == Outcome::Done);
     if (c.kind == Outcome::Done) {
       EXPECT_EQ(std::filesystem::file_size(out / "a.aiof"), std::uintmax_t{kTreeArchive});

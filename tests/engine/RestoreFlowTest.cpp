@@ -11,6 +11,7 @@
 #include "core/Room.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
+#include "support/FaultPhrase.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
@@ -124,7 +125,7 @@ TEST(RestoreFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     c.prepare(dir, questions);
     const Outcome outcome = kolvex::RunRestore(questions, {.refuseMissingArchive = c.commandLine});
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_NE(outcome.text.find(c.text), std::string::npos) << outcome.text;
+    EXPECT_NE(PhraseOf(outcome.fault).find(c.text), std::string::npos) << PhraseOf(outcome.fault);
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(std::filesystem::is_directory(dir / "out"), c.folderMade);
     if (c.kind == Outcome::Done) {
@@ -181,7 +182,7 @@ TEST(RestoreFlow, FilesThatWouldNotFitAreRefusedBeforeTheFolderIsMade) {
     const Outcome outcome = kolvex::RunRestore(questions);
     EXPECT_EQ(outcome.kind, c.kind);
     if (c.kind == Outcome::Refused) {
-      EXPECT_EQ(outcome.text, c.text(dir));
+      EXPECT_EQ(PhraseOf(outcome.fault), c.text(dir));
     }
     EXPECT_EQ(std::filesystem::is_directory(dir / "out"), c.kind != Outcome::Refused);
     if (c.kind == Outcome::Damaged) {

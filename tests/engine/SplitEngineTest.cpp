@@ -7,6 +7,7 @@
 
 #include "splitset/Messages.h"
 #include "splitset/SplitEngine.h"
+#include "support/FaultPhrase.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
@@ -33,7 +34,7 @@ class RecordingGauge : public kolvex::Gauge {
 SplitSource Prepared(const std::string& sourcePath, const std::string& base) {
   auto prepared = kolvex::PrepareSplit(sourcePath, base);
   if (auto* refusal = std::get_if<SplitRefusal>(&prepared)) {
-    ADD_FAILURE() << "refused: " << refusal->text;
+    ADD_FAILURE() << "refused: " << PhraseOf(refusal->fault);
     return {};
   }
   return std::get<SplitSource>(prepared);
@@ -42,7 +43,7 @@ SplitSource Prepared(const std::string& sourcePath, const std::string& base) {
 std::string RefusalOf(const std::string& sourcePath, const std::string& base) {
   auto prepared = kolvex::PrepareSplit(sourcePath, base);
   auto* refusal = std::get_if<SplitRefusal>(&prepared);
-  return refusal ? refusal->text : std::string("(no refusal)");
+  return refusal ? PhraseOf(refusal->fault) + refusal->fault.path : std::string("(no refusal)");
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -110,7 +111,8 @@ TEST(SplitEngine, CheckPartNamesNamesTheFirstTakenPartOfThePlan) {
   WriteFile(dir / "film2.ptz1", "");
   auto refusal = kolvex::CheckPartNames(base, 4);
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
+  EXPECT_EQ(refusal->fault.what, kolvex::Fault::NameTaken);
+  EXPECT_EQ(refusal->fault.path, dir / "film2.ptz1");
 }
 
 TEST(SplitEngine, ANameTakenByAFolderOrALinkIsTakenAndNeverWrittenThrough) {
@@ -119,7 +121,8 @@ TEST(SplitEngine, ANameTakenByAFolderOrALinkIsTakenAndNeverWrittenThrough) {
   const auto expectTaken = [&] {
     auto refusal = kolvex::CheckPartNames(base, 3);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->text, "Файл с таким именем уже существует.\r\n" + (dir / "film2.ptz1"));
+    EXPECT_EQ(refusal->fault.what, kolvex::Fault::NameTaken);
+    EXPECT_EQ(refusal->fault.path, dir / "film2.ptz1");
     std::filesystem::remove(dir / "film2.ptz1");
   };
   std::filesystem::create_directory(dir / "film2.ptz1");
@@ -219,11 +222,11 @@ TEST(SplitEngine, AFailedCopyRemovesThePartInHandAndSaysSo) {
   };
   std::vector<Case> cases = {
       {"the source cut short", false,
-       "Файл \"SRC\" короче, чем ожидалось: он изменился во время работы"},
+       "Файл «SRC» короче, чем ожидалось: он изменился во время работы"},
   };
 #ifndef _WIN32
   // RLIMIT_FSIZE fails the write.
-  cases.push_back({"a full disk", true, "Ошибка записи в файл \"P2\": File too large"});
+  cases.push_back({"a full disk", true, "Ошибка записи в файл «P2»: File too large"});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,7 +256,7 @@ TEST(SplitEngine, AFailedCopyRemovesThePartInHandAndSaysSo) {
     std::string says = c.says;
     if (says.find("SRC") != std::string::npos) says.replace(says.find("SRC"), 3, dir / "src");
     if (says.find("P2") != std::string::npos) says.replace(says.find("P2"), 2, dir / "p2.ptz1");
-    EXPECT_EQ(error, says + "\n" + kolvex::UnfinishedPartText + ": \"" + (dir / "p2.ptz1") + "\"");
+    EXPECT_EQ(error, says + "\n" + kolvex::UnfinishedPartText + ": «" + (dir / "p2.ptz1") + "»");
     EXPECT_FALSE(Exists(dir / "p2.ptz1"));
     EXPECT_EQ(ReadFile(dir / "p1.ptz1").size(), static_cast<std::size_t>(14 + size / 4));
   }

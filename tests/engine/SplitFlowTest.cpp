@@ -9,6 +9,7 @@
 #include "core/Room.h"
 #include "splitset/Messages.h"
 #include "splitset/SplitFlow.h"
+#include "support/FaultPhrase.h"
 #include "testkit/TempDir.h"
 #ifndef _WIN32
 #include "support/VolumeFault.h"
@@ -153,7 +154,7 @@ TEST(SplitFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
     c.prepare(dir, questions);
     const Outcome outcome = kolvex::RunSplit(questions, {.refuseMissingSource = c.commandLine});
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_NE(outcome.text.find(c.text), std::string::npos) << outcome.text;
+    EXPECT_NE(PhraseOf(outcome.fault).find(c.text), std::string::npos) << PhraseOf(outcome.fault);
     EXPECT_EQ(questions.asked, c.asked);
     std::vector<std::string> parts;
     for (int k = 1; k <= kolvex::MaxParts; ++k) {
@@ -230,7 +231,7 @@ TEST(SplitFlow, PartsThatWouldNotFitAreRefusedBeforeAnyIsWritten) {
     questions.plan = c.plan;
     const Outcome outcome = kolvex::RunSplit(questions);
     EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_EQ(outcome.text, c.text(dir));
+    EXPECT_EQ(PhraseOf(outcome.fault), c.text(dir));
     EXPECT_EQ(Exists(dir / "p1.ptz1"), c.kind == Outcome::Done);
   }
 }

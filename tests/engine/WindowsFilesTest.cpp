@@ -110,7 +110,7 @@ TEST(WindowsFiles, TheSystemsReasonEndsTheMessageAsOnLinux) {
   TempDir dir;
   const std::string missing = dir / "нет такого.txt";
   const std::string text = ErrorOf([&] { kolvex::File::OpenRead(missing); });
-  const std::string start = std::string(kolvex::CannotOpenFileText) + " \"" + missing + "\": ";
+  const std::string start = std::string(kolvex::CannotOpenFileText) + " «" + missing + "»: ";
   ASSERT_EQ(text.substr(0, start.size()), start);
   const std::string reason = text.substr(start.size());
   EXPECT_EQ(reason, kolvex::SystemReason(ERROR_FILE_NOT_FOUND));

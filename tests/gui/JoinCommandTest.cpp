@@ -257,11 +257,11 @@ TEST(JoinCommand, APartChangedDuringTheJoinEndsItNamingThePart) {
     }
     ASSERT_EQ(window.seam.errors.size(), 1);
     const QString error = window.seam.errors[0];
-    EXPECT_TRUE(error.startsWith("Файл \"" + QString::fromStdString(parts[1]) +
-                                 "\" изменился во время работы"))
+    EXPECT_TRUE(error.startsWith("Файл «" + QString::fromStdString(parts[1]) +
+                                 "» изменился во время работы"))
         << error.toStdString();
-    EXPECT_TRUE(error.endsWith("\nНеполный файл удалён, чтобы его не приняли за целый: \"" +
-                               QString::fromStdString(dir / "out.bin") + "\""))
+    EXPECT_TRUE(error.endsWith("\nНеполный файл удалён, чтобы его не приняли за целый: «" +
+                               QString::fromStdString(dir / "out.bin") + "»"))
         << error.toStdString();
     EXPECT_FALSE(Exists(dir / "out.bin"));
     EXPECT_FALSE(window.form.Label2->isVisible());
@@ -306,8 +306,8 @@ TEST(JoinCommand, APartThatDiffersFromItsChecksumEndsTheJoinNamingIt) {
               "Содержимое этой части отличается от записанного при делении: часть повреждена или "
               "взята из другого деления\r\n" +
                   QString::fromStdString(parts[1]) +
-                  "\r\nНеполный файл удалён, чтобы его не приняли за целый: \"" +
-                  QString::fromStdString(dir / "out.bin") + "\"");
+                  "\r\nНеполный файл удалён, чтобы его не приняли за целый: «" +
+                  QString::fromStdString(dir / "out.bin") + "»");
     EXPECT_FALSE(Exists(dir / "out.bin"));
     EXPECT_FALSE(window.form.Label2->isVisible());
   }
@@ -335,10 +335,10 @@ TEST(JoinCommand, AJoinEndedByAFailedWriteRemovesItsOutputAndSaysSo) {
   }
   ASSERT_EQ(window.seam.errors.size(), 1);
   const QString out = QString::fromStdString(dir / "out.bin");
-  EXPECT_TRUE(window.seam.errors[0].startsWith("Ошибка записи в файл \"" + out + "\": "))
+  EXPECT_TRUE(window.seam.errors[0].startsWith("Ошибка записи в файл «" + out + "»: "))
       << window.seam.errors[0].toStdString();
   EXPECT_TRUE(window.seam.errors[0].endsWith(
-      "\nНеполный файл удалён, чтобы его не приняли за целый: \"" + out + "\""))
+      "\nНеполный файл удалён, чтобы его не приняли за целый: «" + out + "»"))
       << window.seam.errors[0].toStdString();
   EXPECT_FALSE(Exists(dir / "out.bin"));
   EXPECT_FALSE(window.form.Label2->isVisible());

@@ -205,8 +205,8 @@ TEST(PackCommand, AFileThatCannotBeOpenedIsNamedAndTheArchiveRemoved) {
   EXPECT_TRUE(w.seam.errors[0].contains(QString::fromStdString(reason)))
       << w.seam.errors[0].toStdString();
   EXPECT_TRUE(
-      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: \"" +
-                                QString::fromStdString(dir / "a.aiof") + "\""))
+      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: «" +
+                                QString::fromStdString(dir / "a.aiof") + "»"))
       << w.seam.errors[0].toStdString();
   EXPECT_FALSE(w.form.Label2->isVisible());
 }
@@ -320,9 +320,8 @@ TEST(PackCommand, CtrlThatLeavesTheArchiveOnARecordsBorderRemovesIt) {
   w.seam.Answer(dir / "cut.aiof");
   w.seam.ctrl = [] { return true; };
   w.Execute();
-  EXPECT_EQ(w.seam.messages,
-            QStringList{"Неполный архив удалён, чтобы его не приняли за целый: \"" +
-                        QString::fromStdString(dir / "cut.aiof") + "\""});
+  EXPECT_EQ(w.seam.messages, QStringList{"Неполный архив удалён, чтобы его не приняли за целый: «" +
+                                         QString::fromStdString(dir / "cut.aiof") + "»"});
   EXPECT_TRUE(w.seam.errors.isEmpty());
   EXPECT_FALSE(Exists(dir / "cut.aiof"));
   EXPECT_FALSE(w.form.Label2->isVisible());
@@ -346,8 +345,8 @@ TEST(PackCommand, AFileThatShrinksWhileCopiedIsReportedAsAnError) {
   // The archive would read as one of a smaller file: it is gone, and the
   // error says so.
   EXPECT_TRUE(
-      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: \"" +
-                                QString::fromStdString(dir / "a.aiof") + "\""))
+      w.seam.errors[0].endsWith("\nНеполный архив удалён, чтобы его не приняли за целый: «" +
+                                QString::fromStdString(dir / "a.aiof") + "»"))
       << w.seam.errors[0].toStdString();
   EXPECT_FALSE(Exists(dir / "a.aiof"));
   EXPECT_FALSE(w.form.Label2->isVisible());

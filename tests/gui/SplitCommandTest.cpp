@@ -397,10 +397,10 @@ TEST_F(SplitCommandTest, AFailedWriteRemovesThePartInHandAndSaysSo) {
 
   ASSERT_EQ(seam.errors.size(), 1);
   const QString part2 = QString::fromStdString(Part(dir / "p", 2));
-  EXPECT_TRUE(seam.errors[0].startsWith("Ошибка записи в файл \"" + part2 + "\": "))
+  EXPECT_TRUE(seam.errors[0].startsWith("Ошибка записи в файл «" + part2 + "»: "))
       << seam.errors[0].toStdString();
-  EXPECT_TRUE(seam.errors[0].endsWith("\nНеполная часть удалена, чтобы её не приняли за целую: \"" +
-                                      part2 + "\""))
+  EXPECT_TRUE(seam.errors[0].endsWith("\nНеполная часть удалена, чтобы её не приняли за целую: «" +
+                                      part2 + "»"))
       << seam.errors[0].toStdString();
   EXPECT_FALSE(Exists(Part(dir / "p", 2)));
   EXPECT_EQ(ReadFile(Part(dir / "p", 1)).size(), 14u + 1000);
@@ -430,10 +430,10 @@ TEST_F(SplitCommandTest, DoneComesOnlyWithEveryPartAndItsNameOnTheDevice) {
   seam.OnDialog<TForm2>(EqualParts(3));
   Split(dir / "src", dir / "q");
   ASSERT_EQ(seam.errors.size(), 1);
-  EXPECT_EQ(seam.errors[0], QString::fromStdString(
-                                std::string(kolvex::FlushFailedText) + " \"" + Part(dir / "q", 2) +
-                                "\": " + std::strerror(EIO) + "\n" + kolvex::UnfinishedPartText +
-                                ": \"" + Part(dir / "q", 2) + "\""));
+  EXPECT_EQ(seam.errors[0],
+            QString::fromStdString(std::string(kolvex::FlushFailedText) + " «" +
+                                   Part(dir / "q", 2) + "»: " + std::strerror(EIO) + "\n" +
+                                   kolvex::UnfinishedPartText + ": «" + Part(dir / "q", 2) + "»"));
   // The part the device did not take is not left to pass for a whole one.
   EXPECT_FALSE(Exists(Part(dir / "q", 2)));
   EXPECT_FALSE(Exists(Part(dir / "q", 3)));

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "core/Outcome.h"
+
+namespace kolvex::cli {
+
+// What went wrong, worded as the command line says it: every path named, each
+// on a line of its own, its control characters shown as "?".
+std::string FaultSentence(const Fault& fault);
+
+// How to join a part whose name lost its digit: by naming every part.
+inline constexpr const char* RenamedPartCliHint = "Укажите все части с --manual";
+
+}  // namespace kolvex::cli

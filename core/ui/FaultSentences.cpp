@@ -1,0 +1,35 @@
+#include "core/ui/FaultSentences.h"
+
+#include "core/ui/Paths.h"
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+}  // namespace
+
+QString FaultSentence(const kolvex::Fault& fault) {
+  using kolvex::Fault;
+  const QString phrase = QString::fromUtf8(fault.phrase);
+  switch (fault.what) {
+    case Fault::None:
+      return {};
+    case Fault::Worded:
+      return QString::fromStdString(fault.words);
+    case Fault::NoSuchFile:
+      return QString::fromStdString(kolvex::NoSuchFileText({})) + ShownPath(fault.path);
+    case Fault::NameTaken:
+      return QString::fromUtf8(kolvex::NameTakenText) + ShownPath(fault.path);
+    case Fault::AboutGivenPath:
+      // The user has just chosen it.
+      return phrase;
+    case Fault::RenamedPart:
+      return phrase + kLineBreak + QString::fromUtf8(RenamedPartWindowHint);
+    case Fault::AboutPart:
+      return fault.path.empty() ? phrase : phrase + kLineBreak + ShownPath(fault.path);
+    case Fault::Differs:
+      return (fault.path.empty() ? phrase : phrase + kLineBreak + ShownPath(fault.path)) +
+             kLineBreak + QString::fromStdString(fault.words);
+  }
+  return {};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/Outcome.h"
+
+// What a fault says before any path the front ends add to it: its fixed phrase,
+// or the whole sentence the engine worded.
+inline std::string PhraseOf(const kolvex::Fault& fault) {
+  switch (fault.what) {
+    case kolvex::Fault::Worded:
+      return fault.words;
+    case kolvex::Fault::NameTaken:
+      return kolvex::NameTakenText;
+    case kolvex::Fault::NoSuchFile:
+      return kolvex::NoSuchFileText({});
+    default:
+      return fault.phrase;
+  }
+}
