@@ -293,11 +293,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The joined file goes to the current folder when the user names none.
   std::filesystem::current_path(out);
   try {
+    // A refusal's text goes to standard error, where the fuzzer's log keeps it.
     const int code = kolvex::cli::kJoinCommand.run(args);
-    if (code != kolvex::cli::kDone) {
+    if (code == kolvex::cli::kRefused) {
+      refusal = "refused, as said on standard error";
+    } else if (code != kolvex::cli::kDone) {
       Broken("a join nobody stopped ends with code", std::to_string(code));
+    } else {
+      joined = true;
     }
-    joined = true;
   } catch (const kolvex::cli::Refusal& e) {
     refusal = e.what();
   } catch (const kolvex::cli::UsageError& e) {
