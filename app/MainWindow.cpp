@@ -17,6 +17,7 @@
 #include "archive/ui/RestoreCommand.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Design.h"
+#include "core/ui/FaultSentences.h"
 #include "core/ui/ListMemo.h"
 #include "splitset/ui/JoinCommand.h"
 #include "splitset/ui/SplitCommand.h"
@@ -195,6 +196,8 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   busy_ = true;
   try {
     command();
+  } catch (const kolvex::FileError& error) {
+    seam_->ShowError(this, FileFaultSentence(error.Fault()));
   } catch (const std::exception& error) {
     seam_->ShowError(this, QString::fromUtf8(error.what()));
   }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/EntryList.h"
 #include "core/BlockCopy.h"
+#include "core/File.h"
 #include "core/Sha256.h"
 
 namespace kolvex {
@@ -26,8 +28,8 @@ inline constexpr const char* UnfinishedArchiveText =
 struct PackResult {
   bool stopped = false;
   // What became of an archive that a stop left ending on a record's border
-  // with records missing, which removes it; empty when the archive stays.
-  std::string removed;
+  // with records missing, which removes it; none when the archive stays.
+  std::optional<FileFault> removed;
 };
 
 // Creates the archive (never over an existing file) and writes one record per

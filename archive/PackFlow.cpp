@@ -67,8 +67,8 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks,
                                    options.checksum ? &digest : nullptr);
   if (result.stopped) {
-    return result.removed.empty() ? Ended(Outcome::Stopped)
-                                  : Ended(Outcome::Stopped, std::move(result.removed));
+    return result.removed ? Ended(Outcome::Stopped, FileFailed(std::move(*result.removed)))
+                          : Ended(Outcome::Stopped);
   }
   // Last, so that a checksum file always speaks of a whole archive.
   if (options.checksum) {

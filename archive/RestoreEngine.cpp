@@ -213,8 +213,7 @@ bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
     // look at the gauge, which stays at 0.
     const char* data = pieces_.At(dataAt, static_cast<std::size_t>(size));
     if (data == nullptr) {
-      throw FileError("Файл «" + pieces_.Archive().Path() +
-                      "» короче, чем ожидалось: он изменился во время работы");
+      pieces_.Archive().FailShort();
     }
     target.WriteAll(data, static_cast<std::size_t>(size));
     gauge.BytesMoved(size);

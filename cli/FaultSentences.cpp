@@ -15,12 +15,22 @@ std::string PhraseAbout(const char* phrase, const std::string& path) {
 
 }  // namespace
 
+std::string QuotedPath(const std::string& path) {
+  return "«" + PrintablePath(path) + "»";
+}
+
+std::string FileFaultSentence(const FileFault& fault) {
+  return FileFaultText(fault, QuotedPath);
+}
+
 std::string FaultSentence(const Fault& fault) {
   switch (fault.what) {
     case Fault::None:
       return {};
     case Fault::Worded:
       return PrintableText(fault.words);
+    case Fault::FileFailed:
+      return FileFaultSentence(fault.file);
     case Fault::NoSuchFile:
       return NoSuchFileText(PrintablePath(fault.path));
     case Fault::NameTaken:
@@ -31,7 +41,7 @@ std::string FaultSentence(const Fault& fault) {
     case Fault::RenamedPart:
       return PhraseAbout(fault.phrase, fault.path) + "\n" + RenamedPartCliHint;
     case Fault::Differs:
-      return PhraseAbout(fault.phrase, fault.path) + "\n" + PrintableText(fault.words);
+      return PhraseAbout(fault.phrase, fault.path) + "\n" + FileFaultSentence(fault.file);
   }
   return {};
 }

@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FaultSentences.h"
 #include "cli/Interrupt.h"
 #include "cli/Output.h"
 #include "cli/ShownText.h"
@@ -87,9 +88,9 @@ int kolvex::cli::RunProgram(const std::vector<std::string>& words) {
     kolvex::cli::Print(Stream::Errors, "%s\n", error.what());
     return kolvex::cli::kRefused;
   } catch (const kolvex::FileError& error) {
-    // The text says itself what failed ("Ошибка записи в файл …"), worded by
-    // the engine with the paths as they are.
-    kolvex::cli::Print(Stream::Errors, "%s\n", kolvex::cli::PrintableText(error.what()).c_str());
+    // The text says itself what failed ("Ошибка записи в файл …").
+    kolvex::cli::Print(Stream::Errors, "%s\n",
+                       kolvex::cli::FileFaultSentence(error.Fault()).c_str());
     return kolvex::cli::kRefused;
   } catch (const std::bad_alloc&) {
     // Of the commands that run no flow, list and info.

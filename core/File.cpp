@@ -6,20 +6,61 @@ namespace kolvex {
 
 namespace {
 
-std::string FileErrorText(const char* what, const std::string& path, const std::string& reason) {
-  return std::string(what) + " «" + path + "»: " + reason;
+std::string PlainQuoted(const std::string& path) {
+  return "«" + path + "»";
 }
 
 }  // namespace
 
-void ThrowFileError(const char* what, const std::string& path, int error) {
-  const std::string text = FileErrorText(what, path, SystemReason(error));
-  if (IsNameTaken(error)) throw NameTakenError(text);
-  throw FileError(text);
+std::string FileFaultText(const FileFault& fault,
+                          const std::function<std::string(const std::string&)>& quoted) {
+  std::string text;
+  switch (fault.shape) {
+    case FileFault::WithReason:
+      text = std::string(fault.phrase) + " " + quoted(fault.path) + ": " +
+             (fault.reason != nullptr ? std::string(fault.reason) : SystemReason(fault.error));
+      break;
+    case FileFault::EndedShort:
+      text = "Файл " + quoted(fault.path) + " короче, чем ожидалось: он изменился во время работы";
+      break;
+    case FileFault::Resized:
+      text = "Файл " + quoted(fault.path) + " изменился во время работы: его размер уже не " +
+             std::to_string(fault.size) + " байт";
+      break;
+    case FileFault::Replaced:
+      text = "Файл " + quoted(fault.path) +
+             " изменился во время работы: на его месте теперь другой файл";
+      break;
+    case FileFault::CopyFailed:
+      text = "Ошибка копирования из файла " + quoted(fault.path) + " в файл " +
+             quoted(fault.otherPath) + ": " + SystemReason(fault.error);
+      break;
+    case FileFault::Removed:
+      text = std::string(fault.phrase) + ": " + quoted(fault.path);
+      break;
+    case FileFault::Sentence:
+      text = fault.words;
+      break;
+  }
+  for (const FileFault& note : fault.notes) text += "\n" + FileFaultText(note, quoted);
+  return text;
 }
 
-void ThrowFileError(const char* what, const std::string& path, const std::string& reason) {
-  throw FileError(FileErrorText(what, path, reason));
+std::string FileFaultText(const FileFault& fault) {
+  return FileFaultText(fault, PlainQuoted);
+}
+
+FileError::FileError(FileFault fault)
+    : std::runtime_error(FileFaultText(fault, PlainQuoted)), fault_(std::move(fault)) {}
+
+void ThrowFileError(const char* what, const std::string& path, int error) {
+  FileFault fault{.phrase = what, .path = path, .error = error};
+  if (IsNameTaken(error)) throw NameTakenError(std::move(fault));
+  throw FileError(std::move(fault));
+}
+
+void ThrowFileError(const char* what, const std::string& path, const char* reason) {
+  throw FileError(FileFault{.phrase = what, .path = path, .reason = reason});
 }
 
 File::File(File&& other) noexcept
@@ -50,12 +91,11 @@ void File::Fail(const char* what, int error) const {
 }
 
 void File::FailShort() const {
-  throw FileError("Файл «" + path_ + "» короче, чем ожидалось: он изменился во время работы");
+  throw FileError(FileFault{.shape = FileFault::EndedShort, .path = path_});
 }
 
 void File::FailResized(std::int64_t size) const {
-  throw FileError("Файл «" + path_ + "» изменился во время работы: его размер уже не " +
-                  std::to_string(size) + " байт");
+  throw FileError(FileFault{.shape = FileFault::Resized, .path = path_, .size = size});
 }
 
 void File::Wrote(std::int64_t n) {

@@ -4,9 +4,11 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kolvex {
 
@@ -38,9 +40,55 @@ inline constexpr std::int64_t WriteBehindWindow = std::int64_t{8} << 20;
 inline constexpr std::int64_t LargestWriteBehindWindow = std::int64_t{64} << 20;
 inline constexpr std::int64_t MostOnItsWay = std::int64_t{512} << 20;
 
+// What a FileError says, as data, so that each front end words it and shows
+// the paths its own way.
+struct FileFault {
+  enum Shape : std::uint8_t {
+    // `phrase` "path": the system's reason for `error`, or the fixed `reason`.
+    WithReason,
+    // `path` ended before the bytes its size promised.
+    EndedShort,
+    // `path` no longer has the `size` it was measured at.
+    Resized,
+    // Another file now stands at `path`.
+    Replaced,
+    // The system's copy from `path` to `otherPath` failed for `error`, and
+    // which of the two is to blame is not known.
+    CopyFailed,
+    // `phrase`: "path", a file that was removed.
+    Removed,
+    // A whole sentence in `words`, for a file whose contents were refused.
+    Sentence,
+  };
+  Shape shape = WithReason;
+  const char* phrase = "";
+  std::string path{};
+  std::string otherPath{};
+  int error = 0;
+  const char* reason = nullptr;
+  std::int64_t size = 0;
+  std::string words{};
+  // Said after it, each on a line of its own: what became of an unfinished file.
+  std::vector<FileFault> notes{};
+};
+
+// Words `fault` and its notes, each path through `quoted`, which adds the quotes.
+std::string FileFaultText(const FileFault& fault,
+                          const std::function<std::string(const std::string&)>& quoted);
+// The same with every path as it is, for logs: what a FileError's what() says.
+std::string FileFaultText(const FileFault& fault);
+
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(FileFault fault);
+  // A file whose contents were refused, in a sentence of its own.
+  explicit FileError(const std::string& sentence)
+      : FileError(FileFault{.shape = FileFault::Sentence, .words = sentence}) {}
+
+  const FileFault& Fault() const { return fault_; }
+
+ private:
+  FileFault fault_;
 };
 
 // A file or folder could not be made: its name is taken in its folder.
@@ -57,8 +105,7 @@ bool IsNameTaken(int error);
 std::string SystemReason(int error);
 // Throws the FileError `what` "path": reason; a NameTakenError when the code says so.
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error);
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path,
-                                 const std::string& reason);
+[[noreturn]] void ThrowFileError(const char* what, const std::string& path, const char* reason);
 
 // Which file an open file is, whatever name it was opened by: two names of one
 // file (links) give the same identity, a file renamed over another a new one.

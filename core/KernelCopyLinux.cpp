@@ -53,8 +53,10 @@ bool WriteError(int error) {
     } while (got < 0 && errno == EINTR);
     if (got < 0) source.Fail(ReadFailedText, errno);
   }
-  throw FileError("Ошибка копирования из файла «" + source.Path() + "» в файл «" + target.Path() +
-                  "»: " + SystemReason(error));
+  throw FileError(FileFault{.shape = FileFault::CopyFailed,
+                            .path = source.Path(),
+                            .otherPath = target.Path(),
+                            .error = error});
 }
 
 }  // namespace

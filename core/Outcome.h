@@ -15,9 +15,11 @@ namespace kolvex {
 struct Fault {
   enum What : std::uint8_t {
     None,
-    // A sentence the engine words whole, in `words`: a file error, or a check
-    // whose text weaves in sizes and names.
+    // A sentence the engine words whole, in `words`: a check whose text
+    // weaves in sizes and names.
     Worded,
+    // A file or folder failed, or was found changed: `file` says how.
+    FileFailed,
     // `path`, named on the command line, is not there.
     NoSuchFile,
     // `path` is in the way of a file the command would make.
@@ -31,13 +33,14 @@ struct Fault {
     // `phrase` about `path`, a part of the set; alone when no one part is to blame.
     AboutPart,
     // Bytes other than those a checksum file recorded: `phrase`, `path` when
-    // one part differs, then what became of the joined file in `words`.
+    // one part differs, then what became of the joined file in `file`.
     Differs,
   };
   What what = None;
   const char* phrase = "";
   std::string path{};
   std::string words{};
+  FileFault file{};
 };
 
 // How a command's flow ended, the same for every command and every front end:
@@ -62,6 +65,10 @@ inline Fault Worded(std::string words) {
   return {.what = Fault::Worded, .words = std::move(words)};
 }
 
+inline Fault FileFailed(FileFault file) {
+  return {.what = Fault::FileFailed, .file = std::move(file)};
+}
+
 inline Outcome Ended(Outcome::Kind kind, Fault fault = {}) {
   return {kind, std::move(fault)};
 }
@@ -76,13 +83,13 @@ inline constexpr const char* NameTakenText = "Файл с таким имене�
 inline constexpr const char* OutOfMemoryText = "Недостаточно памяти";
 
 // Runs a command's flow and gives how it ended: a file error, or too little
-// memory, ends it as Failed with its text, whichever command it was.
+// memory, ends it as Failed with what went wrong, whichever command it was.
 template <typename Flow>
 Outcome OutcomeOf(Flow&& flow) {
   try {
     return std::forward<Flow>(flow)();
   } catch (const FileError& error) {
-    return Ended(Outcome::Failed, error.what());
+    return Ended(Outcome::Failed, FileFailed(error.Fault()));
   } catch (const std::bad_alloc&) {
     return Ended(Outcome::Failed, OutOfMemoryText);
   }

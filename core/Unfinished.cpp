@@ -4,17 +4,17 @@
 
 namespace kolvex {
 
-std::string RemoveUnfinished(const std::string& path, const FolderOnDevice& folder,
-                             const char* removedText) {
+FileFault RemoveUnfinished(const std::string& path, const FolderOnDevice& folder,
+                           const char* removedText) {
   if (const int error = RemoveFile(path); error != 0) {
-    return std::string(CannotRemoveUnfinishedText) + " «" + path + "»: " + SystemReason(error);
+    return {.phrase = CannotRemoveUnfinishedText, .path = path, .error = error};
   }
-  std::string removed = std::string(removedText) + ": «" + path + "»";
+  FileFault removed{.shape = FileFault::Removed, .phrase = removedText, .path = path};
   try {
     folder.FlushNames();
   } catch (const FileError& error) {
     // Gone here, but perhaps not from the device.
-    removed += "\n" + std::string(error.what());
+    removed.notes.push_back(error.Fault());
   }
   return removed;
 }
@@ -27,7 +27,9 @@ void DiscardUnfinished(File& file, const FolderOnDevice& folder, const FileError
     // being thrown away goes does not matter.
     File closing = std::move(file);
   }
-  throw FileError(std::string(error.what()) + "\n" + RemoveUnfinished(path, folder, removedText));
+  FileFault fault = error.Fault();
+  fault.notes.push_back(RemoveUnfinished(path, folder, removedText));
+  throw FileError(std::move(fault));
 }
 
 }  // namespace kolvex

@@ -16,8 +16,8 @@ inline constexpr const char* CannotRemoveUnfinishedText = "Не удалось �
 // Removes the closed file `path` from `folder`, its removal on the device too,
 // and says what became of it: `removedText` and the name, or that it could not
 // be removed and why.
-std::string RemoveUnfinished(const std::string& path, const FolderOnDevice& folder,
-                             const char* removedText);
+FileFault RemoveUnfinished(const std::string& path, const FolderOnDevice& folder,
+                           const char* removedText);
 
 // Closes and removes `file`, which the command was writing when `error` ended
 // it, then throws the error again with what became of the file on a line of

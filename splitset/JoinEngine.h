@@ -32,7 +32,7 @@ struct JoinProof {
   // when the parts agree and the joined file does not), and what became of
   // the output.
   std::string differing;
-  std::string removed;
+  FileFault removed;
 };
 
 // The header of a part file, or nothing when the file is too short to hold one.

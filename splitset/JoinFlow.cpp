@@ -179,10 +179,10 @@ class Join {
 
   static Outcome Differs(const JoinProof& proof) {
     return Ended(Outcome::Damaged,
-                 {.what = Fault::Differs,
-                  .phrase = proof.differing.empty() ? JoinedDiffersText : PartDiffersText,
-                  .path = proof.differing,
-                  .words = proof.removed});
+                 Fault{.what = Fault::Differs,
+                       .phrase = proof.differing.empty() ? JoinedDiffersText : PartDiffersText,
+                       .path = proof.differing,
+                       .file = proof.removed});
   }
 
   JoinQuestions& questions_;

@@ -104,8 +104,7 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
   // Parts cut to a size the source no longer has, or carrying the tag of another
   // file, would join into something else.
   if (input.IdentityAtOpen() != source.identity) {
-    throw FileError("Файл «" + source.path +
-                    "» изменился во время работы: на его месте теперь другой файл");
+    throw FileError(FileFault{.shape = FileFault::Replaced, .path = source.path});
   }
   if (input.SizeAtOpen() != source.size) input.FailResized(source.size);
   const FolderOnDevice folder(FolderPartOf(base));

@@ -6,7 +6,15 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
+std::string QuotedPath(const std::string& path) {
+  return "«" + ShownPath(path).toStdString() + "»";
+}
+
 }  // namespace
+
+QString FileFaultSentence(const kolvex::FileFault& fault) {
+  return QString::fromStdString(kolvex::FileFaultText(fault, QuotedPath));
+}
 
 QString FaultSentence(const kolvex::Fault& fault) {
   using kolvex::Fault;
@@ -16,6 +24,8 @@ QString FaultSentence(const kolvex::Fault& fault) {
       return {};
     case Fault::Worded:
       return QString::fromStdString(fault.words);
+    case Fault::FileFailed:
+      return FileFaultSentence(fault.file);
     case Fault::NoSuchFile:
       return QString::fromStdString(kolvex::NoSuchFileText({})) + ShownPath(fault.path);
     case Fault::NameTaken:
@@ -29,7 +39,7 @@ QString FaultSentence(const kolvex::Fault& fault) {
       return fault.path.empty() ? phrase : phrase + kLineBreak + ShownPath(fault.path);
     case Fault::Differs:
       return (fault.path.empty() ? phrase : phrase + kLineBreak + ShownPath(fault.path)) +
-             kLineBreak + QString::fromStdString(fault.words);
+             kLineBreak + FileFaultSentence(fault.file);
   }
   return {};
 }

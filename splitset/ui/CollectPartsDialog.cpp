@@ -7,6 +7,7 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/Design.h"
+#include "core/ui/FaultSentences.h"
 #include "core/ui/ListMemo.h"
 #include "core/ui/Paths.h"
 #include "splitset/JoinEngine.h"
@@ -123,6 +124,8 @@ void TForm3::Panel1Click() {
   // A file that cannot be read leaves the dialog open and as it was.
   try {
     AddPart();
+  } catch (const kolvex::FileError& error) {
+    seam_.ShowError(this, FileFaultSentence(error.Fault()));
   } catch (const std::exception& error) {
     seam_.ShowError(this, QString::fromUtf8(error.what()));
   }

@@ -545,12 +545,13 @@ TEST(ArchivePack, AStopKeepsAnArchiveEndingInACutRecordAndRemovesOneEndingOnABor
         kolvex::WriteArchive(list, dir / "stopped.aiof", gauge, buffer, c.looks);
     EXPECT_TRUE(result.stopped);
     if (c.left == Case::Removed) {
-      EXPECT_EQ(result.removed,
+      ASSERT_TRUE(result.removed);
+      EXPECT_EQ(kolvex::FileFaultText(*result.removed),
                 std::string(kolvex::UnfinishedArchiveText) + ": «" + (dir / "stopped.aiof") + "»");
       EXPECT_FALSE(Exists(dir / "stopped.aiof"));
       continue;
     }
-    EXPECT_EQ(result.removed, "");
+    EXPECT_FALSE(result.removed);
     const std::string stopped = ReadFile(dir / "stopped.aiof");
     if (c.left == Case::Whole) {
       EXPECT_EQ(stopped, whole);
@@ -679,7 +680,9 @@ TEST(ArchivePack, ALookBetweenRecordsStopsAfterAWholeRecord) {
                                                          kolvex::StopLooks::AlsoBetweenRecords);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(gauge.looks, 4);
-  EXPECT_NE(result.removed.find(dir / "cli.aiof"), std::string::npos) << result.removed;
+  ASSERT_TRUE(result.removed);
+  const std::string removed = kolvex::FileFaultText(*result.removed);
+  EXPECT_NE(removed.find(dir / "cli.aiof"), std::string::npos) << removed;
   EXPECT_FALSE(Exists(dir / "cli.aiof"));
 }
 

@@ -263,7 +263,8 @@ TEST(ChecksumFlow, JoinRefusesAPartThatDiffersFromItsChecksum) {
       EXPECT_EQ(outcome.fault.what, kolvex::Fault::Differs);
       EXPECT_EQ(PhraseOf(outcome.fault), kolvex::PartDiffersText);
       EXPECT_EQ(outcome.fault.path, part);
-      EXPECT_NE(outcome.fault.words.find(kolvex::UnfinishedJoinedFileText), std::string::npos);
+      EXPECT_NE(kolvex::FileFaultText(outcome.fault.file).find(kolvex::UnfinishedJoinedFileText),
+                std::string::npos);
       EXPECT_FALSE(Exists(dir / "out.bin"));
     }
   }

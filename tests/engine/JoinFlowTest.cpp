@@ -370,7 +370,7 @@ TEST(JoinFlow, JoinsThePartsAsTheyWereJudged) {
         break;
       default: {
         const std::string part = "«" + (dir / "p2.ptz1") + c.says;
-        const std::string& words = outcome.fault.words;
+        const std::string words = PhraseOf(outcome.fault);
         EXPECT_NE(words.find(part), std::string::npos) << words;
         // The output is gone, and the error says so, when it was made.
         const bool made = c.options.automatic;

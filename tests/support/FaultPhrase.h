@@ -5,11 +5,13 @@
 #include "core/Outcome.h"
 
 // What a fault says before any path the front ends add to it: its fixed phrase,
-// or the whole sentence the engine worded.
+// or the whole sentence, a file's failure worded with its paths as they are.
 inline std::string PhraseOf(const kolvex::Fault& fault) {
   switch (fault.what) {
     case kolvex::Fault::Worded:
       return fault.words;
+    case kolvex::Fault::FileFailed:
+      return kolvex::FileFaultText(fault.file);
     case kolvex::Fault::NameTaken:
       return kolvex::NameTakenText;
     case kolvex::Fault::NoSuchFile:
