@@ -787,6 +787,8 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
            // could not make, whose error the engine words.
            Case{{"pack", Part(odd + "/film", 1), source}, shownFolder + "/film1.ptz1"},
            Case{{"restore", dir / "odd.aiof", folder + "/none/x"}, shownFolder + "/none/x»"},
+           // A line break in a path is not one in the message.
+           Case{{"restore", dir / "odd.aiof", dir / "line\nbreak/x"}, dir / "line?break/x»"},
            Case{{odd}, "Неизвестная команда: " + shown},
        }) {
     SCOPED_TRACE(c.args[0]);
