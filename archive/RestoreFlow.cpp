@@ -41,7 +41,7 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   try {
     recorded = RecordedDigest(*archive);
   } catch (const ChecksumFileError& error) {
-    return Ended(Outcome::Refused, error.what());
+    return Ended(Outcome::Refused, FileFailed(error.Fault()));
   }
   // Before the folder: memory too short for it leaves nothing behind.
   CopyBuffer buffer;

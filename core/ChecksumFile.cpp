@@ -165,14 +165,15 @@ ChecksumList ReadChecksumFile(const std::string& path) {
   File file = File::OpenRead(path);
   const std::int64_t size = file.SizeAtOpen();
   if (size > LargestChecksumFile) {
-    throw ChecksumFileError("Файл контрольных сумм «" + path + "» слишком велик: больше 16 МиБ");
+    throw ChecksumFileError(FileFault{.shape = FileFault::ChecksumsTooLarge, .path = path});
   }
   std::string text(static_cast<std::size_t>(size), '\0');
   text.resize(file.ReadSome(text.data(), text.size()));
   ChecksumList list = ParseChecksums(text);
   if (list.badLine != 0) {
-    throw ChecksumFileError("Файл контрольных сумм «" + path + "» повреждён: строка " +
-                            std::to_string(list.badLine) + " не в формате sha256sum");
+    throw ChecksumFileError(FileFault{.shape = FileFault::ChecksumsDamaged,
+                                      .path = path,
+                                      .size = static_cast<std::int64_t>(list.badLine)});
   }
   return list;
 }

@@ -38,6 +38,13 @@ std::string FileFaultText(const FileFault& fault,
     case FileFault::Removed:
       text = std::string(fault.phrase) + ": " + quoted(fault.path);
       break;
+    case FileFault::ChecksumsTooLarge:
+      text = "Файл контрольных сумм " + quoted(fault.path) + " слишком велик: больше 16 МиБ";
+      break;
+    case FileFault::ChecksumsDamaged:
+      text = "Файл контрольных сумм " + quoted(fault.path) + " повреждён: строка " +
+             std::to_string(fault.size) + " не в формате sha256sum";
+      break;
     case FileFault::Sentence:
       text = fault.words;
       break;

@@ -57,6 +57,10 @@ struct FileFault {
     CopyFailed,
     // `phrase`: "path", a file that was removed.
     Removed,
+    // The checksum file `path` is larger than one may be.
+    ChecksumsTooLarge,
+    // Line `size` of the checksum file `path` is not in its format.
+    ChecksumsDamaged,
     // A whole sentence in `words`, for a file whose contents were refused.
     Sentence,
   };

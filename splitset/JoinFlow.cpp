@@ -159,7 +159,7 @@ class Join {
     try {
       proof = Proof();
     } catch (const ChecksumFileError& error) {
-      return Refused(Worded(error.what()));
+      return Refused(FileFailed(error.Fault()));
     }
     CopyBuffer buffer;
     switch (JoinParts(parts_, TagOf(header_), output_, questions_.Copying(parts_), buffer,
