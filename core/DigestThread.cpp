@@ -8,45 +8,47 @@ namespace kolvex {
 DigestThread::DigestThread() {
   if (std::thread::hardware_concurrency() < 2) return;
   try {
-    thread_ = std::thread([this] { Run(); });
+    for (std::size_t k = 0; k < threads_.size(); ++k) {
+      threads_[k] = std::thread([this, k] { Run(k); });
+      running_ = k + 1;
+    }
   } catch (const std::system_error&) {
-    // Hashed in the caller's thread instead.
+    // Fewer threads hash what the missing ones would have.
   }
 }
 
 DigestThread::~DigestThread() {
-  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
   }
-  handed_.notify_one();
-  thread_.join();
+  handed_.notify_all();
+  for (std::size_t k = 0; k < running_; ++k) threads_[k].join();
 }
 
-void DigestThread::Hash(const char* data, std::size_t n) {
-  for (Sha256* digest : into_) {
-    if (digest != nullptr) digest->Update(data, n);
+void DigestThread::Hash(std::size_t which, const char* data, std::size_t n) {
+  for (std::size_t k = 0; k < into_.size(); ++k) {
+    if (into_[k] != nullptr && (k == which || running_ < 2)) into_[k]->Update(data, n);
   }
 }
 
-void DigestThread::Run() {
+void DigestThread::Run(std::size_t which) {
   std::unique_lock lock(mutex_);
   while (true) {
-    handed_.wait(lock, [this] { return busy_ || quit_; });
-    if (!busy_) return;
+    handed_.wait(lock, [this, which] { return busy_[which] || quit_; });
+    if (!busy_[which]) return;
     lock.unlock();
-    Hash(data_, size_);
+    Hash(which, data_, size_);
     lock.lock();
-    busy_ = false;
+    busy_[which] = false;
     hashed_.notify_one();
   }
 }
 
 void DigestThread::Wait() {
-  if (!thread_.joinable()) return;
+  if (running_ == 0) return;
   std::unique_lock lock(mutex_);
-  hashed_.wait(lock, [this] { return !busy_; });
+  hashed_.wait(lock, [this] { return !busy_[0] && !busy_[1]; });
 }
 
 void DigestThread::Into(Sha256* first, Sha256* second) {
@@ -64,8 +66,8 @@ void DigestThread::Hand(const char* data, std::size_t n) {
   data += passed;
   n -= passed;
   if (n == 0) return;
-  if (!thread_.joinable()) {
-    Hash(data, n);
+  if (running_ == 0) {
+    Hash(0, data, n);
     return;
   }
   Wait();
@@ -73,9 +75,11 @@ void DigestThread::Hand(const char* data, std::size_t n) {
     std::lock_guard lock(mutex_);
     data_ = data;
     size_ = n;
-    busy_ = true;
+    busy_[0] = true;
+    // The second thread has work only with a second digest.
+    busy_[1] = running_ == 2 && into_[1] != nullptr;
   }
-  handed_.notify_one();
+  handed_.notify_all();
 }
 
 }  // namespace kolvex

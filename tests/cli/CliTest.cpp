@@ -585,10 +585,33 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
   kolvex::MakeFolder(tree);
   for (int i = 0; i < 100; ++i) WriteFile(tree + "/f" + std::to_string(i), std::to_string(i));
   Surroundings noThreads;
-  noThreads.refuseThreads = true;
+  noThreads.threadsStarted = 0;
   ASSERT_EQ(RunCli({"pack", dir / "b.aiof", tree, source}, {}, noThreads).exitCode, 0);
   ASSERT_EQ(RunCli({"pack", dir / "c.aiof", tree, source}).exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "b.aiof"), ReadFile(dir / "c.aiof"));
+#endif
+}
+
+// A part's digest and the whole file's are made on a thread each where the
+// system starts two; with one, or none, the same digests come out, and the join
+// checks against them the same way.
+TEST_F(Cli, ChecksumsComeOutTheSameWhateverThreadsTheSystemStarts) {
+#ifdef _WIN32
+  GTEST_SKIP() << "threads are refused through a preloaded library";
+#else
+  ASSERT_EQ(RunCli({"split", source, dir / "set", "--parts", "3", "--checksum"}).exitCode, 0);
+  const std::string sums = ReadFile(dir / "set.sha256");
+  for (int threads : {0, 1}) {
+    SCOPED_TRACE(threads);
+    TempDir out;
+    Surroundings few;
+    few.threadsStarted = threads;
+    ASSERT_EQ(
+        RunCli({"split", source, out / "set", "--parts", "3", "--checksum"}, {}, few).exitCode, 0);
+    EXPECT_EQ(ReadFile(out / "set.sha256"), sums);
+    CliRun join = RunCli({"join", out / "set1.ptz1", out / "joined"}, {}, few);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+  }
 #endif
 }
 

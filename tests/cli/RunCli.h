@@ -45,8 +45,9 @@ struct Surroundings {
   int failFlushes = 0;
   // A limit on open files, as `ulimit -n` sets it; 0 for none.
   int openFilesLimit = 0;
-  // The system refuses to start any thread, as at a low `ulimit -v`.
-  bool refuseThreads = false;
+  // How many threads the system starts before it refuses every further one,
+  // as at a low `ulimit -v`; -1 for no limit.
+  int threadsStarted = -1;
   // Every allocation of at least this many bytes fails, as when memory runs
   // short; 0 for none.
   std::size_t failAllocationsFrom = 0;

@@ -88,12 +88,14 @@ void PrepareChild(const Surroundings& surroundings) {
   if (!surroundings.caseFolding.empty()) {
     ::setenv(kCaseFoldingVariable, surroundings.caseFolding.c_str(), 1);
   }
-  if (surroundings.refuseThreads) ::setenv(kRefuseThreadsVariable, "1", 1);
+  if (surroundings.threadsStarted >= 0) {
+    ::setenv(kRefuseThreadsVariable, std::to_string(surroundings.threadsStarted).c_str(), 1);
+  }
   if (surroundings.failAllocationsFrom > 0) {
     ::setenv(kFailAllocationsVariable, std::to_string(surroundings.failAllocationsFrom).c_str(), 1);
   }
-  if (surroundings.volume || !surroundings.caseFolding.empty() || surroundings.refuseThreads ||
-      surroundings.failAllocationsFrom > 0) {
+  if (surroundings.volume || !surroundings.caseFolding.empty() ||
+      surroundings.threadsStarted >= 0 || surroundings.failAllocationsFrom > 0) {
     ::setenv("LD_PRELOAD", KOLVEX_TEST_PRELOAD, 1);
     // AddressSanitizer wants its library loaded first; the fake's comes before it.
     const char* asan = ::getenv("ASAN_OPTIONS");

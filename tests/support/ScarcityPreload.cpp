@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -15,10 +16,13 @@
 
 namespace {
 
-bool threadsRefused = false;
+// How many more threads may start; negative for any number.
+std::atomic<long> threadsLeft = -1;
 
 __attribute__((constructor)) void ArmFromEnvironment() {
-  threadsRefused = std::getenv(kRefuseThreadsVariable) != nullptr;
+  if (const char* threads = std::getenv(kRefuseThreadsVariable)) {
+    threadsLeft = std::strtol(threads, nullptr, 10);
+  }
   if (const char* bytes = std::getenv(kFailAllocationsVariable)) {
     // Held until the program ends.
     static std::optional<AllocationFault> held;
@@ -30,7 +34,11 @@ __attribute__((constructor)) void ArmFromEnvironment() {
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
                               void* (*start)(void*), void* argument) {
-  if (threadsRefused) return EAGAIN;
+  long left = threadsLeft.load();
+  while (left >= 0) {
+    if (left == 0) return EAGAIN;
+    if (threadsLeft.compare_exchange_weak(left, left - 1)) break;
+  }
   using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
   static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
   return create(thread, attributes, start, argument);
