@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/KernelCopy.h"
 
@@ -25,10 +26,24 @@ std::size_t PlaceOf(const File& file) {
   return static_cast<std::size_t>(file.Position()) % CopyBuffer::Line;
 }
 
-Places PlacesOf(const File& source, const File* target) {
-  const std::size_t from = PlaceOf(source);
-  return {from, target != nullptr ? PlaceOf(*target) : from};
-}
+// Learnt once per copy, where the buffer is first needed: every piece but the
+// last is whole cache lines, so the places hold from one piece to the next.
+class PlacesOnce {
+ public:
+  PlacesOnce(const File& source, const File* target) : source_(source), target_(target) {}
+  Places Get() {
+    if (!places_) {
+      const std::size_t from = PlaceOf(source_);
+      places_ = Places{from, target_ != nullptr ? PlaceOf(*target_) : from};
+    }
+    return *places_;
+  }
+
+ private:
+  const File& source_;
+  const File* target_;
+  std::optional<Places> places_;
+};
 
 // Reads n bytes into the room at `room` and gives where they are then, placed
 // for the target.
@@ -51,9 +66,8 @@ void MoveThroughBuffer(File& source, File* target, std::int64_t count, CopyBuffe
   }
 }
 
-// Half the buffer is read and written while the digests' thread hashes the
-// other half; `upper` is the half that was handed on last. Pieces are whole
-// cache lines but the last, so the places hold from one piece to the next.
+// Half the buffer is read and written while the digests' threads hash the
+// other half; `upper` is the half that was handed on last.
 void MoveHashed(File& source, File* target, std::int64_t count, CopyBuffer& buffer, bool& upper,
                 Places places) {
   const std::size_t half = buffer.Size() / 2;
@@ -71,12 +85,12 @@ void MoveHashed(File& source, File* target, std::int64_t count, CopyBuffer& buff
 // kernel's copy, where it takes the pair, copies once where the buffer copies
 // twice, which costs less even off the cache line's places.
 void MoveBytes(File& source, File* target, std::int64_t count, CopyBuffer& buffer,
-               std::int64_t& kernelMoved, bool& upper) {
+               std::int64_t& kernelMoved, bool& upper, PlacesOnce& places) {
   if (buffer.digests != nullptr) {
-    return MoveHashed(source, target, count, buffer, upper, PlacesOf(source, target));
+    return MoveHashed(source, target, count, buffer, upper, places.Get());
   }
   if (target != nullptr) count = KernelCopy(source, *target, count, buffer, kernelMoved);
-  if (count > 0) MoveThroughBuffer(source, target, count, buffer, PlacesOf(source, target));
+  if (count > 0) MoveThroughBuffer(source, target, count, buffer, places.Get());
 }
 
 bool MoveAll(File& source, File* target, std::int64_t count, std::int64_t& done, CopyBuffer& buffer,
@@ -84,10 +98,11 @@ bool MoveAll(File& source, File* target, std::int64_t count, std::int64_t& done,
   bool stopped = false;
   std::int64_t kernelMoved = 0;
   bool upper = false;
+  PlacesOnce places(source, target);
   while (count > BlockSize && !stopped) {
     // Full blocks still ahead: every block but the last, which always moves.
     std::int64_t blocks = std::min((count - 1) / BlockSize, BlocksPerLook);
-    MoveBytes(source, target, blocks * BlockSize, buffer, kernelMoved, upper);
+    MoveBytes(source, target, blocks * BlockSize, buffer, kernelMoved, upper, places);
     count -= blocks * BlockSize;
     gauge.BytesMoved(blocks * BlockSize);
     done += blocks * BlockSize;
@@ -95,7 +110,7 @@ bool MoveAll(File& source, File* target, std::int64_t count, std::int64_t& done,
     stopped = gauge.StopRequested();
   }
   if (count <= BlockSize) {
-    MoveBytes(source, target, count, buffer, kernelMoved, upper);
+    MoveBytes(source, target, count, buffer, kernelMoved, upper, places);
     gauge.BytesMoved(std::max<std::int64_t>(count, 0));
   }
   gauge.SetDone(0);
