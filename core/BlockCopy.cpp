@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "core/KernelCopy.h"
 
@@ -32,17 +31,19 @@ class PlacesOnce {
  public:
   PlacesOnce(const File& source, const File* target) : source_(source), target_(target) {}
   Places Get() {
-    if (!places_) {
-      const std::size_t from = PlaceOf(source_);
-      places_ = Places{from, target_ != nullptr ? PlaceOf(*target_) : from};
+    if (!known_) {
+      places_.source = PlaceOf(source_);
+      places_.target = target_ != nullptr ? PlaceOf(*target_) : places_.source;
+      known_ = true;
     }
-    return *places_;
+    return places_;
   }
 
  private:
   const File& source_;
   const File* target_;
-  std::optional<Places> places_;
+  Places places_{0, 0};
+  bool known_ = false;
 };
 
 // Reads n bytes into the room at `room` and gives where they are then, placed
