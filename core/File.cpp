@@ -45,9 +45,6 @@ std::string FileFaultText(const FileFault& fault,
       text = "Файл контрольных сумм " + quoted(fault.path) + " повреждён: строка " +
              std::to_string(fault.size) + " не в формате sha256sum";
       break;
-    case FileFault::Sentence:
-      text = fault.words;
-      break;
   }
   for (const FileFault& note : fault.notes) text += "\n" + FileFaultText(note, quoted);
   return text;

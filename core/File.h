@@ -61,8 +61,6 @@ struct FileFault {
     ChecksumsTooLarge,
     // Line `size` of the checksum file `path` is not in its format.
     ChecksumsDamaged,
-    // A whole sentence in `words`, for a file whose contents were refused.
-    Sentence,
   };
   Shape shape = WithReason;
   const char* phrase = "";
@@ -71,7 +69,6 @@ struct FileFault {
   int error = 0;
   const char* reason = nullptr;
   std::int64_t size = 0;
-  std::string words{};
   // Said after it, each on a line of its own: what became of an unfinished file.
   std::vector<FileFault> notes{};
 };
@@ -85,9 +82,6 @@ std::string FileFaultText(const FileFault& fault);
 class FileError : public std::runtime_error {
  public:
   explicit FileError(FileFault fault);
-  // A file whose contents were refused, in a sentence of its own.
-  explicit FileError(const std::string& sentence)
-      : FileError(FileFault{.shape = FileFault::Sentence, .words = sentence}) {}
 
   const FileFault& Fault() const { return fault_; }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,7 +47,7 @@ void WriteArchives(const std::string& scratch, const std::string& seeds) {
     std::vector<std::string> paths;
     for (const std::string& item : items) paths.push_back(tree + "/" + item);
     const kolvex::EntryList list = kolvex::BuildEntryList(paths);
-    if (!list.refusal.empty()) throw kolvex::FileError(list.refusal);
+    if (!list.refusal.empty()) throw std::runtime_error(list.refusal);
     kolvex::SilentGauge gauge;
     kolvex::CopyBuffer buffer;
     kolvex::WriteArchive(list, seeds + "/" + name, gauge, buffer);
@@ -93,12 +94,12 @@ void WritePartSets(const std::string& scratch, const std::string& seeds,
     const std::string base = folder + "/" + c.base;
     auto prepared = kolvex::PrepareSplit(source, base);
     if (auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
-      throw kolvex::FileError(refusal->fault.words + refusal->fault.path);
+      throw std::runtime_error(refusal->fault.words + refusal->fault.path);
     }
     const auto& split = std::get<kolvex::SplitSource>(prepared);
     const kolvex::SplitPlan plan = c.parts == 2 ? kolvex::MakeCutPlan(split.size, c.cut)
                                                 : kolvex::MakeEqualPlan(split.size, c.parts);
-    if (!kolvex::IsExecutablePlan(plan, split.size)) throw kolvex::FileError("plan");
+    if (!kolvex::IsExecutablePlan(plan, split.size)) throw std::runtime_error("plan");
     kolvex::SilentGauge gauge;
     kolvex::CopyBuffer buffer;
     kolvex::WriteParts(split, base, plan, gauge, buffer);
