@@ -11,6 +11,7 @@
 #include "archive/FolderChain.h"
 #include "archive/ItemList.h"
 #include "archive/PackRefusals.h"
+#include "archive/SizeLooks.h"
 #include "core/Text.h"
 
 namespace kolvex {
@@ -60,6 +61,17 @@ class Lister {
     return probe.kind != PathLook::Folder || AddTree(probe);
   }
 
+  // Every file's size, once the listing is done, where it was not listed.
+  void TakeSizes() {
+    for (const SizeLooks::Size& looked : sizeLooks_.Finish()) {
+      // A refusal has emptied the list.
+      if (looked.entry >= list_.entries.size()) continue;
+      PackEntry& entry = list_.entries[looked.entry];
+      entry.listedSize = std::max<std::int64_t>(looked.size, 0);
+      entry.listedItself = looked.size >= 0;
+    }
+  }
+
  private:
   // A folder reached through a link is listed as often as it is met, so that
   // each name it has gets its contents; only a folder met again on its own way
@@ -90,14 +102,24 @@ class Lister {
       if (!folder.IsOpen()) return Refuse(UnreadableFolderText(path, folder.Error()));
       FolderListing listing = listFolder_(folder, path);
       if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
-      for (const ListedName& found : listing.names) {
+      std::vector<SizeLooks::File> unmeasured;
+      for (ListedName& found : listing.names) {
         PathLook seen = Look(folder, path, found);
         if (seen.kind == PathLook::Nothing || seen.kind == PathLook::Other) continue;
-        if (!AddInside(current.entry, path, name, found.name, seen)) return false;
+        // A regular file the listing named itself: measured by that look
+        // where the listing tells sizes, else by one of its own, later.
+        const bool itself = found.kind == ListedKind::File && sizes_ == ListedSizes::Taken;
+        if (!AddInside(current.entry, path, name, found.name, seen, itself && found.size >= 0)) {
+          return false;
+        }
+        if (itself && found.size < 0) {
+          unmeasured.push_back({list_.entries.size() - 1, std::move(found.name)});
+        }
         if (seen.kind == PathLook::Folder && !onWay.contains(seen.id)) {
           stack.push_back({list_.entries.size() - 1, seen.id});
         }
       }
+      if (!unmeasured.empty()) sizeLooks_.Hand(path, std::move(unmeasured));
       if (stack.empty()) return true;
       current = stack.back();
       stack.pop_back();
@@ -123,9 +145,9 @@ class Lister {
     if (folderPath.size() + 1 + found.name.size() >= LongestPath) return {PathLook::TooLong};
     switch (found.kind) {
       case ListedKind::File:
-        if (sizes_ == ListedSizes::Skipped) return {PathLook::File};
-        if (found.size >= 0) return {PathLook::File, {}, found.size};
-        break;
+        // Its size, where the listing does not tell it, is looked up beside
+        // the listing.
+        return {PathLook::File, {}, std::max<std::int64_t>(found.size, 0)};
       case ListedKind::Other:
         return {PathLook::Other};
       default:
@@ -135,7 +157,7 @@ class Lister {
   }
 
   bool AddInside(std::uint64_t holder, const std::string& folderPath, const std::string& folderName,
-                 const std::string& own, const PathLook& probe) {
+                 const std::string& own, const PathLook& probe, bool itself) {
     const auto path = [&] { return folderPath + PathSeparator + own; };
     if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongText(path()));
     ownBytes_.clear();
@@ -145,7 +167,7 @@ class Lister {
     name_.assign(folderName).append(1, '\\').append(ownBytes_);
     if (!Admit(path(), ownBytes_.find('\\') != std::string::npos, name_)) return false;
     const EntryKind kind = probe.kind == PathLook::File ? EntryKind::File : EntryKind::Folder;
-    Append(ownBytes_, kind, false, holder, probe.size);
+    Append(ownBytes_, kind, false, holder, probe.size, itself && kind == EntryKind::File);
     return true;
   }
 
@@ -163,9 +185,9 @@ class Lister {
   }
 
   void Append(std::string_view own, EntryKind kind, bool dropped, std::uint64_t holder,
-              std::int64_t size) {
+              std::int64_t size, bool itself = false) {
     list_.entries.push_back({list_.names.Add(own), static_cast<std::uint32_t>(own.size()), kind,
-                             dropped, holder, size});
+                             dropped, holder, size, itself});
   }
 
   bool Refuse(std::string why) {
@@ -187,6 +209,7 @@ class Lister {
   std::unordered_map<FileIdentity, Visits, FolderIdHash> visits_;
   // Record name of each item listed so far, and the item's path.
   std::unordered_map<std::string, std::string> itemNames_;
+  SizeLooks sizeLooks_;
   // Reused for every name, so that listing a name allocates nothing.
   std::string ownBytes_;
   std::string name_;
@@ -236,6 +259,7 @@ EntryList BuildEntryList(const std::vector<std::string>& items, const FolderList
   for (auto item = items.rbegin(); item != items.rend(); ++item) {
     if (!builder.AddItem(*item)) break;
   }
+  builder.TakeSizes();
   return list;
 }
 

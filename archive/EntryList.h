@@ -27,6 +27,9 @@ struct PackEntry {
   // size, when the sizes were asked for; its record takes the size the file has
   // when it is copied.
   std::int64_t listedSize = 0;
+  // The listing named it a regular file, not a link, and measured it: it may
+  // be opened on the strength of that look.
+  bool listedItself = false;
 };
 
 // Lists the folder `folder`, open for listing and not read before, whose path

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/FolderChain.h"
+#include "core/BlockCopy.h"
 #include "core/Cp1251.h"
 #include "core/Descriptors.h"
 #include "core/Text.h"
@@ -47,6 +48,11 @@ class OpenedFolder {
     if (folder_ == nullptr) {
       folder_ = &chain_.Open(list, holder_);
       if (!folder_->IsOpen()) ThrowFileError(CannotOpenFileText, path, folder_->Error());
+    }
+    // A small file is read whole with one read that also shows its end, so the
+    // listing's look is all it needs; a larger one is measured as it is opened.
+    if (entry.listedItself && entry.listedSize <= BlockSize) {
+      return File::OpenListedIn(*folder_, own_, std::move(path), entry.listedSize);
     }
     return File::OpenReadIn(*folder_, own_, std::move(path));
   }

@@ -33,9 +33,10 @@ class FileOpener {
   FileOpener(const FileOpener&) = delete;
   FileOpener& operator=(const FileOpener&) = delete;
 
-  // The next file entry's file, opened, with its size seen at open; throws what
-  // opening it threw. It stays open until the next call: the opener's thread
-  // closes it then, beside its opens, so the writer spends no time on closing.
+  // The next file entry's file, opened, with its size seen at open, or for a
+  // small file at the listing (its read checks it); throws what opening it threw. It stays open
+  // until the next call: the opener's thread closes it then, beside its opens, so the writer spends
+  // no time on closing.
   File& Next();
 
  private:

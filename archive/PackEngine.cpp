@@ -25,17 +25,8 @@ class RecordWriter {
 
   // A head whose name is `folder`, "\" and `own`, or `own` alone for an item.
   void Head(const RecordHeader& header, std::string_view folder, std::string_view own) {
-    const RecordHeaderBytes bytes = EncodeRecordHeader(header);
-    const std::size_t length = bytes.size() + header.NameLength();
-    char* at = Room(length);
-    std::memcpy(at, bytes.data(), bytes.size());
-    at += bytes.size();
-    if (!folder.empty()) {
-      std::memcpy(at, folder.data(), folder.size());
-      at[folder.size()] = '\\';
-      at += folder.size() + 1;
-    }
-    std::memcpy(at, own.data(), own.size());
+    const std::size_t length = HeadLength(header);
+    Put(Room(length), header, folder, own);
     gathered_ += length;
   }
 
@@ -45,6 +36,20 @@ class RecordWriter {
     const auto n = static_cast<std::size_t>(size);
     source.ReadExact(Room(n), n);
     gathered_ += n;
+  }
+
+  // A file of at most one block, its head and its bytes, when it has `header`'s
+  // size still; false when it holds more now, and nothing of it is kept. A file
+  // that ends sooner throws, as in Data.
+  bool Record(const RecordHeader& header, std::string_view folder, std::string_view own,
+              File& source) {
+    const std::size_t length = HeadLength(header);
+    const auto n = static_cast<std::size_t>(header.DataSize);
+    char* at = Room(length + n + 1);
+    if (!source.ReadExactToEnd(at + length, n)) return false;
+    Put(at, header, folder, own);
+    gathered_ += length + n;
+    return true;
   }
 
   // What was gathered is given up before it is written: after a write that
@@ -60,8 +65,25 @@ class RecordWriter {
   }
 
  private:
-  // A head (at most RecordHeaderSize + MaxNameLength bytes) or one block
-  // always fits in an emptied buffer.
+  static std::size_t HeadLength(const RecordHeader& header) {
+    return static_cast<std::size_t>(RecordHeaderSize) + header.NameLength();
+  }
+
+  static void Put(char* at, const RecordHeader& header, std::string_view folder,
+                  std::string_view own) {
+    const RecordHeaderBytes bytes = EncodeRecordHeader(header);
+    std::memcpy(at, bytes.data(), bytes.size());
+    at += bytes.size();
+    if (!folder.empty()) {
+      std::memcpy(at, folder.data(), folder.size());
+      at[folder.size()] = '\\';
+      at += folder.size() + 1;
+    }
+    std::memcpy(at, own.data(), own.size());
+  }
+
+  // A head (at most RecordHeaderSize + MaxNameLength bytes), with one block and
+  // a byte more, always fits in an emptied buffer.
   char* Room(std::size_t n) {
     if (gathered_ + n > buffer_.Size()) Flush();
     return buffer_.Data() + gathered_;
@@ -135,12 +157,21 @@ PackResult WriteArchive(const EntryList& list, const std::string& archivePath, G
       }
       File& source = opener.Next();
       lastFileSize = source.SizeAtOpen();
-      writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
+      // A small file is taken whole if it still has the size it was seen at;
+      // one that grew meanwhile is measured again and taken at its new size.
+      const bool whole =
+          lastFileSize <= BlockSize &&
+          writer.Record(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own, source);
+      if (!whole && lastFileSize <= BlockSize) {
+        lastFileSize = source.Size();
+        source.Seek(0);
+      }
+      if (!whole) writer.Head(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own);
       gauge.SetTotal(lastFileSize);
       if (lastFileSize <= BlockSize) {
         // What BlockCopy does with at most one block: no look at the gauge,
         // which stays at 0.
-        writer.Data(source, lastFileSize);
+        if (!whole) writer.Data(source, lastFileSize);
         gauge.BytesMoved(lastFileSize);
         gauge.SetDone(0);
         continue;

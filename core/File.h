@@ -138,6 +138,14 @@ class File {
   // Opens `name` in the open folder `folder`, links followed as OpenRead does;
   // `path` names the file in errors.
   static File OpenReadIn(const Folder& folder, const std::string& name, std::string path);
+  // Opens `name` in `folder`, which a listing has just seen as a regular file of
+  // `listedSize` bytes, itself and not a link: where the system allows, on the
+  // strength of that look, without a look of its own (a look per file is a
+  // tenth of a pack of small files). Its SizeAtOpen() is then the listed size,
+  // and the reader finds out whether the file still has it (ReadExactToEnd).
+  // Something else put in its place meanwhile fails to open or to read.
+  static File OpenListedIn(const Folder& folder, const std::string& name, std::string path,
+                           std::int64_t listedSize);
   // Creates the file only when no file of that name exists, so that nothing a
   // user made in the meantime is truncated; throws FileError otherwise.
   static File CreateNew(const std::string& path);
@@ -168,6 +176,11 @@ class File {
   std::size_t ReadSomeAt(void* data, std::size_t n, std::int64_t offset);
   // Reads exactly n bytes; a file that ends sooner is an error.
   void ReadExact(void* data, std::size_t n);
+  // Reads exactly n bytes into `data`, which has room for n + 1, and says
+  // whether the file ends there (false: it holds more). The read asks for one
+  // byte more, so a file of n bytes shows its end without a second read. A file
+  // that ends sooner is an error.
+  bool ReadExactToEnd(void* data, std::size_t n);
   // Writes all n bytes; a short write (a full disk) is an error.
   void WriteAll(const void* data, std::size_t n);
   // Counts n bytes that the system wrote into the file for the program (its own
@@ -200,6 +213,9 @@ class File {
       : handle_(handle), path_(std::move(path)), sizeAtOpen_(size), identityAtOpen_(identity) {}
   // Closes the handle, without a word when that fails.
   static void Release(std::intptr_t handle);
+  // One system read of up to n bytes; fewer at the end of the file, and
+  // wherever the system gives fewer.
+  std::size_t ReadOnce(void* data, std::size_t n);
 
   std::intptr_t handle_ = kNoHandle;
   // Called when a window is full.

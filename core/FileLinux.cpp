@@ -95,6 +95,16 @@ File File::OpenReadIn(const Folder& folder, const std::string& name, std::string
   return File(file.fd, std::move(path), file.size, file.identity);
 }
 
+File File::OpenListedIn(const Folder& folder, const std::string& name, std::string path,
+                        std::int64_t listedSize) {
+  // Not through a link: the listing saw the file itself. A FIFO put in its
+  // place opens without waiting and reads nothing, a folder fails to read, and
+  // either ends the file sooner than its size: an error, never a hang.
+  const int fd = ::openat(folder.fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(CannotOpenFileText, path, errno);
+  return File(fd, std::move(path), listedSize);
+}
+
 File File::CreateNew(const std::string& path) {
   const Opened file = OpenRegular(AT_FDCWD, path.c_str(), path, O_WRONLY | O_CREAT | O_EXCL);
   return File(file.fd, path, file.size, file.identity);
@@ -156,6 +166,14 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
   return ReadUntilEnd(*this, data, n, [fd](char* at, std::size_t want, std::size_t) {
     return ::read(fd, at, want);
   });
+}
+
+std::size_t File::ReadOnce(void* data, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(static_cast<int>(handle_), data, n);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) Fail(ReadFailedText, errno);
+  }
 }
 
 std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {

@@ -130,6 +130,12 @@ File File::OpenReadIn(const Folder& folder, const std::string& name, std::string
               file.identity);
 }
 
+File File::OpenListedIn(const Folder& folder, const std::string& name, std::string path,
+                        std::int64_t) {
+  // The open's own look costs no more here: the size is the one seen at open.
+  return OpenReadIn(folder, name, std::move(path));
+}
+
 File File::CreateNew(const std::string& path) {
   const Opened file = OpenRegular(SystemPathOf(path), path, GENERIC_WRITE, CREATE_NEW);
   return File(reinterpret_cast<std::intptr_t>(file.handle), path, file.size, file.identity);
@@ -193,6 +199,15 @@ std::size_t File::ReadSome(void* data, std::size_t n) {
     done += got;
   }
   return done;
+}
+
+std::size_t File::ReadOnce(void* data, std::size_t n) {
+  DWORD got = 0;
+  if (!::ReadFile(AsHandle(handle_), data, static_cast<DWORD>(std::min(n, kMostPerCall)), &got,
+                  nullptr)) {
+    Fail(ReadFailedText, LastError());
+  }
+  return got;
 }
 
 std::size_t File::ReadSomeAt(void* data, std::size_t n, std::int64_t offset) {

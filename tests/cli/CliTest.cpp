@@ -580,15 +580,24 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
   WriteFile(dir / "small.aiof", FileRecord("a", "1"));
   EXPECT_EQ(RunCli({"list", dir / "small.aiof"}, {}, shortOfMemory).exitCode, 0);
 
-  // Without a thread to open the files ahead, the pack opens them itself.
+  // Without a thread to look up the listed files' sizes (enough files for one)
+  // or to open the files ahead, the pack does it itself.
   std::string tree = dir / "tree";
   kolvex::MakeFolder(tree);
-  for (int i = 0; i < 100; ++i) WriteFile(tree + "/f" + std::to_string(i), std::to_string(i));
-  Surroundings noThreads;
-  noThreads.threadsStarted = 0;
-  ASSERT_EQ(RunCli({"pack", dir / "b.aiof", tree, source}, {}, noThreads).exitCode, 0);
+  for (int i = 0; i < 300; ++i) {
+    const std::string folder = tree + "/d" + std::to_string(i % 3);
+    if (i < 3) kolvex::MakeFolder(folder);
+    WriteFile(folder + "/f" + std::to_string(i), std::to_string(i));
+  }
   ASSERT_EQ(RunCli({"pack", dir / "c.aiof", tree, source}).exitCode, 0);
-  EXPECT_EQ(ReadFile(dir / "b.aiof"), ReadFile(dir / "c.aiof"));
+  for (int threads : {0, 1}) {
+    SCOPED_TRACE(threads);
+    Surroundings few;
+    few.threadsStarted = threads;
+    const std::string archive = dir / ("b" + std::to_string(threads) + ".aiof");
+    ASSERT_EQ(RunCli({"pack", archive, tree, source}, {}, few).exitCode, 0);
+    EXPECT_EQ(ReadFile(archive), ReadFile(dir / "c.aiof"));
+  }
 #endif
 }
 

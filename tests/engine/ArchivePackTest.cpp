@@ -589,6 +589,17 @@ TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
          std::filesystem::create_directory(dir / "T/small");
        },
        "T/small"},
+      {"a small file cut short after the listing",
+       [](const TempDir& dir, ScriptedGauge&) { std::filesystem::resize_file(dir / "T/small", 2); },
+       "T/small"},
+#ifndef _WIN32
+      {"a FIFO in the place of a file, which must not hold the pack up",
+       [](const TempDir& dir, ScriptedGauge&) {
+         std::filesystem::remove(dir / "T/small");
+         ASSERT_EQ(::mkfifo((dir / "T/small").c_str(), 0600), 0);
+       },
+       "T/small"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -611,6 +622,27 @@ TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
                 "\n" + std::string(kolvex::UnfinishedArchiveText) + ": «" + (dir / "a.aiof") + "»");
     }
     EXPECT_FALSE(Exists(dir / "a.aiof"));
+  }
+}
+
+// A small file is taken at the size the listing saw, which its one read checks:
+// one that has grown since is taken whole at its new size, whatever it is.
+TEST(ArchivePack, ASmallFileThatGrewAfterTheListingIsPackedWholeAtItsNewSize) {
+  for (const std::int64_t grown : {std::int64_t{7}, BlockSize, 3 * BlockSize + 5}) {
+    SCOPED_TRACE(grown);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "T");
+    WriteFile(dir / "T/a", "before");
+    WriteFile(dir / "T/b", "next");
+    const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
+    WriteFile(dir / "T/a", PatternBytes(grown));
+    kolvex::SilentGauge gauge;
+    kolvex::CopyBuffer buffer;
+    EXPECT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
+    std::filesystem::create_directory(dir / "out");
+    ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
+              kolvex::RestoreOutcome::Done);
+    EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
   }
 }
 

@@ -1,0 +1,123 @@
+#include "archive/SizeLooks.h"
+
+#include <system_error>
+#include <utility>
+
+#include "core/Folder.h"
+
+namespace kolvex {
+
+namespace {
+
+// Files handed over at once: a wake per folder would cost more than the looks
+// of a folder's few files.
+constexpr std::size_t kBatchFiles = 256;
+
+}  // namespace
+
+SizeLooks::~SizeLooks() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  handed_.notify_one();
+  thread_.join();
+}
+
+void SizeLooks::Look(const Batch& batch, std::vector<Size>& found) {
+  for (const Folder& folder : batch) {
+    // Reached by its path as it was listed; one that cannot be opened now
+    // leaves its files to be measured as they are opened, which reports what
+    // is wrong.
+    const kolvex::Folder open = kolvex::Folder::Open(folder.path, FolderUse::Reach);
+    for (const File& file : folder.files) {
+      std::int64_t size = -1;
+      if (open.IsOpen()) {
+        const PathLook look = open.Look(file.name);
+        if (look.kind == PathLook::File) size = look.size;
+      }
+      found.push_back({file.entry, size});
+    }
+  }
+}
+
+void SizeLooks::Hand(std::string path, std::vector<File> files) {
+  batchFiles_ += files.size();
+  batch_.push_back({std::move(path), std::move(files)});
+  if (batchFiles_ < kBatchFiles) return;
+  if (!started_) {
+    started_ = true;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the lister looks at the files itself.
+    }
+  }
+  Batch batch = std::exchange(batch_, {});
+  batchFiles_ = 0;
+  if (!thread_.joinable()) {
+    Look(batch, foundHere_);
+    return;
+  }
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(std::move(batch));
+    wake = threadWaits_;
+  }
+  if (wake) handed_.notify_one();
+}
+
+void SizeLooks::Run() {
+  try {
+    for (;;) {
+      Batch batch;
+      {
+        std::unique_lock lock(mutex_);
+        threadWaits_ = true;
+        handed_.wait(lock, [this] { return quit_ || finishing_ || !waiting_.empty(); });
+        threadWaits_ = false;
+        if (quit_ || waiting_.empty()) return;
+        batch = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      Look(batch, found_);
+    }
+  } catch (...) {
+    // Too little memory for the sizes: Finish reports it.
+    std::lock_guard lock(mutex_);
+    failure_ = std::current_exception();
+  }
+}
+
+std::vector<SizeLooks::Size> SizeLooks::Finish() {
+  if (!thread_.joinable()) {
+    Look(batch_, foundHere_);
+    return std::move(foundHere_);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  handed_.notify_one();
+  // The lister takes the batches from the back, its own last one first, while
+  // the thread takes them from the front.
+  Look(batch_, foundHere_);
+  for (;;) {
+    Batch batch;
+    {
+      std::lock_guard lock(mutex_);
+      if (waiting_.empty() || failure_) break;
+      batch = std::move(waiting_.back());
+      waiting_.pop_back();
+    }
+    Look(batch, foundHere_);
+  }
+  thread_.join();
+  if (failure_) std::rethrow_exception(failure_);
+  foundHere_.insert(foundHere_.end(), found_.begin(), found_.end());
+  return std::move(foundHere_);
+}
+
+}  // namespace kolvex
