@@ -28,6 +28,7 @@ std::string Shown(std::string_view path) {
   return shown;
 }
 
+// The path at fault, shown so, for the front end to quote.
 FaultValue PathShown(const std::string& path) {
   return PathValue(Shown(path));
 }
