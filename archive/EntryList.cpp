@@ -43,18 +43,18 @@ class Lister {
     std::string path = NormalizeItemPath(item);
     PathLook probe = LookAt(path);
     if (probe.kind == PathLook::Nothing) return true;
-    if (probe.kind == PathLook::Other) return Refuse(NotFileOrFolderText(path));
-    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongText(path));
+    if (probe.kind == PathLook::Other) return Refuse(NotFileOrFolderFault(path));
+    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongFault(path));
     // The name: the item's own, the last component of its path.
     const std::size_t base = NameStart(path);
     EncodedName name = EncodeName(std::string_view(path).substr(base));
-    if (name.miss) return Refuse(UnencodableText(path, *name.miss, base));
+    if (name.miss) return Refuse(UnencodableFault(path, *name.miss, base));
     if (!Admit(path, name.backslash, name.bytes)) return false;
     // Records of one name would restore over each other; the name of anything
     // inside a folder begins with the folder's, so only the items can clash.
     // The item listed first is restored first, and the other over it.
     auto [first, unique] = itemNames_.try_emplace(name.bytes, path);
-    if (!unique) return Refuse(SameNameText(first->second, path, path.substr(base)));
+    if (!unique) return Refuse(SameNameFault(first->second, path, path.substr(base)));
     const EntryKind kind = probe.kind == PathLook::File ? EntryKind::File : EntryKind::Folder;
     Append(name.bytes, kind, true, list_.items.size(), probe.size);
     list_.items.push_back(std::move(path));
@@ -99,9 +99,9 @@ class Lister {
       const std::string path = list_.Path(current.entry);
       const std::string name = list_.Name(current.entry);
       const Folder& folder = chain.Open(list_, current.entry);
-      if (!folder.IsOpen()) return Refuse(UnreadableFolderText(path, folder.Error()));
+      if (!folder.IsOpen()) return Refuse(UnreadableFolderFault(path, folder.Error()));
       FolderListing listing = listFolder_(folder, path);
-      if (listing.error != 0) return Refuse(UnreadableFolderText(path, listing.error));
+      if (listing.error != 0) return Refuse(UnreadableFolderFault(path, listing.error));
       std::vector<SizeLooks::File> unmeasured;
       for (ListedName& found : listing.names) {
         PathLook seen = Look(folder, path, found);
@@ -133,7 +133,7 @@ class Lister {
   bool Visit(const FolderAt& folder) {
     Visits& visits = visits_.try_emplace(folder.id, Visits{folder.entry, 0}).first->second;
     if (++visits.count <= MaxFolderListings) return true;
-    return Refuse(FolderTooOftenText(list_.Path(visits.entry), list_.Path(folder.entry)));
+    return Refuse(FolderTooOftenFault(list_.Path(visits.entry), list_.Path(folder.entry)));
   }
 
   // What a listed name is; a regular file that the listing names as one is
@@ -159,10 +159,10 @@ class Lister {
   bool AddInside(std::uint64_t holder, const std::string& folderPath, const std::string& folderName,
                  const std::string& own, const PathLook& probe, bool itself) {
     const auto path = [&] { return folderPath + PathSeparator + own; };
-    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongText(path()));
+    if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongFault(path()));
     ownBytes_.clear();
     if (std::optional<Cp1251Miss> miss = AppendCp1251Exact(ownBytes_, own)) {
-      return Refuse(UnencodableText(path(), *miss, folderPath.size() + 1));
+      return Refuse(UnencodableFault(path(), *miss, folderPath.size() + 1));
     }
     name_.assign(folderName).append(1, '\\').append(ownBytes_);
     if (!Admit(path(), ownBytes_.find('\\') != std::string::npos, name_)) return false;
@@ -174,12 +174,12 @@ class Lister {
   // The checks every record name passes, `name` as the record stores it; `path`
   // names the file in a refusal, but for a name too long, which is named itself.
   bool Admit(const std::string& path, bool backslash, const std::string& name) {
-    if (backslash) return Refuse(BackslashText(path));
+    if (backslash) return Refuse(BackslashFault(path));
     if (static_cast<std::int64_t>(name.size()) > MaxNameLength) {
-      return Refuse(NameTooLongText(name));
+      return Refuse(NameTooLongFault(name));
     }
     if (std::optional<NameFault> fault = CheckRecordName(name)) {
-      return Refuse(RefusedNameText(path, *fault));
+      return Refuse(RefusedNameFault(path, *fault));
     }
     return true;
   }
@@ -190,7 +190,7 @@ class Lister {
                              dropped, holder, size, itself});
   }
 
-  bool Refuse(std::string why) {
+  bool Refuse(Fault why) {
     list_.entries.clear();
     list_.names.Clear();
     list_.items.clear();

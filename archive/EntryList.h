@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Folder.h"
+#include "core/Outcome.h"
 
 namespace kolvex {
 
@@ -60,9 +61,9 @@ struct EntryList {
   NameArena names;
   // The items' paths as they were listed.
   std::vector<std::string> items;
-  // Why nothing may be packed, naming the path; empty when the entries are
+  // Why nothing may be packed, naming the path; none when the entries are
   // ready to be written.
-  std::string refusal;
+  Fault refusal;
 
   std::string_view OwnName(const PackEntry& entry) const {
     return names.At(entry.nameAt, entry.nameLength);

@@ -30,7 +30,7 @@ std::int64_t ArchiveSize(const EntryList& list) {
 }
 
 // The archive larger than its folder's file system holds or has room for.
-std::optional<std::string> Unfitting(const EntryList& list, const std::string& archive) {
+std::optional<Fault> Unfitting(const EntryList& list, const std::string& archive) {
   const std::optional<WriteTarget> target = TargetOf(archive);
   if (!target) return std::nullopt;
   const std::int64_t size = ArchiveSize(list);
@@ -45,20 +45,20 @@ Outcome Taken(const std::string& path) {
 
 Outcome Flow(PackQuestions& questions, const PackOptions& options) {
   const std::vector<std::string> items = questions.Items();
-  if (items.empty()) return Ended(Outcome::Refused, NoItemsText);
+  if (items.empty()) return Ended(Outcome::Refused, Phrased(NoItemsText));
   const std::optional<std::string> archive = questions.Archive();
   if (!archive) return Ended(Outcome::Cancelled);
-  if (archive->empty()) return Ended(Outcome::Refused, NoArchiveNameText);
+  if (archive->empty()) return Ended(Outcome::Refused, Phrased(NoArchiveNameText));
   // Anything of that name, not only a file: the archive is never made over it.
   if (PathTaken(*archive)) return Taken(*archive);
   // The whole tree is listed and every name checked before the archive exists,
   // every file's size taken, so that an archive that cannot be written whole is
   // not begun.
   const EntryList list = BuildEntryList(items, ListFolder, ListedSizes::Taken);
-  if (!list.refusal.empty()) return Ended(Outcome::Refused, list.refusal);
+  if (list.refusal.what != Fault::None) return Ended(Outcome::Refused, list.refusal);
   const std::string sumsPath = ArchiveChecksumPath(*archive);
   if (options.checksum && PathTaken(sumsPath)) return Taken(sumsPath);
-  if (auto refusal = Unfitting(list, *archive)) return Ended(Outcome::Refused, *refusal);
+  if (auto refusal = Unfitting(list, *archive)) return Ended(Outcome::Refused, std::move(*refusal));
 
   CopyBuffer buffer;
   std::optional<DigestThread> digests;

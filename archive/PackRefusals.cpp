@@ -1,6 +1,8 @@
 #include "archive/PackRefusals.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "archive/EntryList.h"
 #include "core/File.h"
@@ -26,80 +28,86 @@ std::string Shown(std::string_view path) {
   return shown;
 }
 
-std::string Quoted(const std::string& path) {
-  return "«" + Shown(path) + "»";
+// The path at fault, shown so, for the front end to quote.
+FaultValue PathShown(const std::string& path) {
+  return PathValue(Shown(path));
 }
 
-const char* const kRefused = "Архив не создан: ";
+// The refusal's pattern, after what the refusal means.
+Fault Refused(const std::string& pattern, std::vector<FaultValue> values) {
+  return Phrased("Архив не создан: " + pattern, std::move(values));
+}
+
 const char* const kRename = " Переименуйте его.";
 
 }  // namespace
 
-std::string PathTooLongText(const std::string& path) {
-  return kRefused + std::string("путь ") + Quoted(path) + " слишком длинный для системы.";
+Fault PathTooLongFault(const std::string& path) {
+  return Refused("путь {} слишком длинный для системы.", {PathShown(path)});
 }
 
-std::string NameTooLongText(std::string_view storedName) {
-  return kRefused + std::string("в архиве получилось бы имя «") +
-         PrintableName(DecodeName(storedName)) + "» длиннее " + std::to_string(MaxNameLength) +
-         " знаков, а таких длинных имён архив не хранит.";
+Fault NameTooLongFault(std::string_view storedName) {
+  return Refused(
+      "в архиве получилось бы имя «{}» длиннее {} знаков, а таких длинных имён архив не хранит.",
+      {TextValue(PrintableName(DecodeName(storedName))), NumberValue(MaxNameLength)});
 }
 
-std::string BackslashText(const std::string& path) {
-  return kRefused + std::string("в имени ") + Quoted(path) +
-         " есть знак «\\», которым архив разделяет папки, и оно вернулось бы из архива иначе." +
-         kRename;
+Fault BackslashFault(const std::string& path) {
+  return Refused(std::string("в имени {} есть знак «\\», которым архив разделяет папки, и оно "
+                             "вернулось бы из архива иначе.") +
+                     kRename,
+                 {PathShown(path)});
 }
 
-std::string UnencodableText(const std::string& path, const Cp1251Miss& miss,
-                            std::size_t nameOffset) {
+Fault UnencodableFault(const std::string& path, const Cp1251Miss& miss, std::size_t nameOffset) {
   const std::string_view bytes =
       std::string_view(path).substr(nameOffset + miss.offset, miss.length);
   if (!miss.character) {
-    return kRefused + std::string("в имени ") + Quoted(path) + " есть байты " + Shown(bytes) +
-           ", которые не составляют знака UTF-8, и оно вернулось бы из архива иначе." + kRename;
+    return Refused(std::string("в имени {} есть байты {}, которые не составляют знака UTF-8, и "
+                               "оно вернулось бы из архива иначе.") +
+                       kRename,
+                   {PathShown(path), TextValue(Shown(bytes))});
   }
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*miss.character));
-  return kRefused + std::string("в имени ") + Quoted(path) + " есть знак «" + std::string(bytes) +
-         "» (" + code + "), которого нет в кодировке архива (Windows-1251), и оно вернулось бы " +
-         "из архива иначе." + kRename;
+  return Refused(std::string("в имени {} есть знак «{}» ({}), которого нет в кодировке архива "
+                             "(Windows-1251), и оно вернулось бы из архива иначе.") +
+                     kRename,
+                 {PathShown(path), TextValue(std::string(bytes)), TextValue(code)});
 }
 
-std::string RefusedNameText(const std::string& path, NameFault fault) {
+Fault RefusedNameFault(const std::string& path, NameFault fault) {
   if (fault == NameFault::Drive) {
-    return kRefused + std::string("имя ") + Quoted(path) +
-           " начинается с буквы и двоеточия, как имя диска, и из архива не восстановится." +
-           kRename;
+    return Refused(std::string("имя {} начинается с буквы и двоеточия, как имя диска, и из архива "
+                               "не восстановится.") +
+                       kRename,
+                   {PathShown(path)});
   }
-  if (fault == NameFault::Empty) {
-    return kRefused + std::string("у папки ") + Quoted(path) + " нет имени.";
-  }
-  return kRefused + std::string("имя ") + Quoted(path) + " нельзя сохранить в архиве.";
+  if (fault == NameFault::Empty) return Refused("у папки {} нет имени.", {PathShown(path)});
+  return Refused("имя {} нельзя сохранить в архиве.", {PathShown(path)});
 }
 
-std::string SameNameText(const std::string& first, const std::string& second,
-                         const std::string& name) {
-  if (first == second) return kRefused + Quoted(first) + " указан дважды.";
-  return kRefused + Quoted(first) + " и " + Quoted(second) + " получили бы в архиве одно имя «" +
-         Shown(name) + "», и при восстановлении второй заменил бы первый. Уберите один из них " +
-         "или переименуйте.";
+Fault SameNameFault(const std::string& first, const std::string& second, const std::string& name) {
+  if (first == second) return Refused("{} указан дважды.", {PathShown(first)});
+  return Refused(
+      "{} и {} получили бы в архиве одно имя «{}», и при восстановлении второй заменил бы "
+      "первый. Уберите один из них или переименуйте.",
+      {PathShown(first), PathShown(second), TextValue(Shown(name))});
 }
 
-std::string UnreadableFolderText(const std::string& folder, int error) {
-  return kRefused + std::string("не удалось прочитать папку ") + Quoted(folder) + ": " +
-         SystemReason(error) + ".";
+Fault UnreadableFolderFault(const std::string& folder, int error) {
+  return Refused("не удалось прочитать папку {}: {}.", {PathShown(folder), ReasonValue(error)});
 }
 
-std::string NotFileOrFolderText(const std::string& path) {
-  return kRefused + Quoted(path) + " — не файл и не папка (канал, устройство или сокет).";
+Fault NotFileOrFolderFault(const std::string& path) {
+  return Refused("{} — не файл и не папка (канал, устройство или сокет).", {PathShown(path)});
 }
 
-std::string FolderTooOftenText(const std::string& first, const std::string& last) {
-  return kRefused + std::string("к одной папке ведут ссылки по более чем ") +
-         std::to_string(MaxFolderListings) + " разным путям, среди них " + Quoted(first) + " и " +
-         Quoted(last) + ", и её содержимое попало бы в архив столько же раз. " +
-         "Уберите лишние ссылки.";
+Fault FolderTooOftenFault(const std::string& first, const std::string& last) {
+  return Refused(
+      "к одной папке ведут ссылки по более чем {} разным путям, среди них {} и {}, и её "
+      "содержимое попало бы в архив столько же раз. Уберите лишние ссылки.",
+      {NumberValue(MaxFolderListings), PathShown(first), PathShown(last)});
 }
 
 }  // namespace kolvex

@@ -33,25 +33,31 @@ std::string NameFaultText(NameFault fault) {
   return {};
 }
 
-std::string DamageText(const ArchiveDamage& damage) {
+// What is wrong with the record, added to `fault`.
+void AddDamage(Fault& fault, const ArchiveDamage& damage) {
   switch (damage.kind) {
     case ArchiveDamage::ShortHeader:
-      return "до конца архива осталось " + std::to_string(damage.value) +
-             " байт, меньше заголовка записи (16 байт)";
+      fault.Add("до конца архива осталось {} байт, меньше заголовка записи (16 байт)",
+                {NumberValue(damage.value)});
+      return;
     case ArchiveDamage::NameTooLong:
-      return "длина имени " + std::to_string(damage.value) + " байт больше допустимых " +
-             std::to_string(MaxNameLength);
+      fault.Add("длина имени {} байт больше допустимых {}",
+                {NumberValue(damage.value), NumberValue(MaxNameLength)});
+      return;
     case ArchiveDamage::PastEnd:
-      return "запись выходит за конец архива";
+      fault.Add("запись выходит за конец архива");
+      return;
     case ArchiveDamage::NegativeSize:
-      return "отрицательный размер данных (" + std::to_string(damage.value) + ")";
+      fault.Add("отрицательный размер данных ({})", {NumberValue(damage.value)});
+      return;
     case ArchiveDamage::RefusedName:
-      return "недопустимое имя «" + PrintableName(damage.name) +
-             "»: " + NameFaultText(damage.fault);
+      fault.Add("недопустимое имя «{}»: " + NameFaultText(damage.fault),
+                {TextValue(PrintableName(damage.name))});
+      return;
     case ArchiveDamage::RepeatedName:
-      return "файл «" + PrintableName(damage.name) + "» уже был в архиве раньше";
+      fault.Add("файл «{}» уже был в архиве раньше", {TextValue(PrintableName(damage.name))});
+      return;
   }
-  return {};
 }
 
 // Large enough for the longest head with a block of data behind it, and for
@@ -106,30 +112,36 @@ RestoreTarget RestoreTargetFor(const std::string& savePath) {
   return target;
 }
 
-std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
-                                const ArchiveRecord& record) {
+Fault FoldedNamesFault(const std::string& archivePath, const std::string& targetFolder,
+                       const ArchiveRecord& record) {
   std::string path = PrintableName(record.name);
   std::replace(path.begin(), path.end(), '\\', PathSeparator);
-  return "В архиве «" + archivePath +
-         "» есть два имени, которые эта файловая система считает одним (например, отличающиеся " +
-         "только заглавными и строчными буквами): запись " + std::to_string(record.number) +
-         " (с байта " + std::to_string(record.offset) + "), «" + JoinPath(targetFolder, path) +
-         "», совпала для неё с записью, восстановленной раньше.";
+  return Phrased(
+      "В архиве {} есть два имени, которые эта файловая система считает одним (например, "
+      "отличающиеся только заглавными и строчными буквами): запись {} (с байта {}), {}, совпала "
+      "для неё с записью, восстановленной раньше.",
+      {PathValue(archivePath), NumberValue(record.number), NumberValue(record.offset),
+       PathValue(JoinPath(targetFolder, path))});
 }
 
-std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage) {
-  return "Архив «" + archivePath + "» повреждён: запись " + std::to_string(damage.number) +
-         " (с байта " + std::to_string(damage.offset) + ") — " + DamageText(damage) + ".";
+Fault DamageFault(const std::string& archivePath, const ArchiveDamage& damage) {
+  Fault fault =
+      Phrased("Архив {} повреждён: запись {} (с байта {}) — ",
+              {PathValue(archivePath), NumberValue(damage.number), NumberValue(damage.offset)});
+  AddDamage(fault, damage);
+  fault.Add(".");
+  return fault;
 }
 
 std::string ArchiveChecksumPath(const std::string& archivePath) {
   return archivePath + std::string(ChecksumFileEnding);
 }
 
-std::string ArchiveDiffersText(const std::string& archivePath) {
-  return "Архив «" + archivePath + "» повреждён: его содержимое отличается от записанного " +
-         "при упаковке в «" + ArchiveChecksumPath(archivePath) +
-         "». Все записи восстановлены, но данные в них могут быть неверны.";
+Fault ArchiveDiffersFault(const std::string& archivePath) {
+  return Phrased(
+      "Архив {} повреждён: его содержимое отличается от записанного при упаковке в {}. Все "
+      "записи восстановлены, но данные в них могут быть неверны.",
+      {PathValue(archivePath), PathValue(ArchiveChecksumPath(archivePath))});
 }
 
 void ArchiveReader::Seen::Read(std::int64_t at, const char* data, std::size_t n) {

@@ -9,6 +9,7 @@
 #include "archive/RecordReader.h"
 #include "core/BlockCopy.h"
 #include "core/File.h"
+#include "core/Outcome.h"
 #include "core/Sha256.h"
 
 namespace kolvex {
@@ -26,9 +27,9 @@ RestoreTarget RestoreTargetFor(const std::string& savePath);
 // The refusal when the new folder's name is taken.
 inline constexpr const char* FolderExistsText = "Папка с этим именем уже существует";
 
-// A message for the user, in Russian, naming the archive, the record and what is wrong.
-std::string DescribeDamage(const std::string& archivePath, const ArchiveDamage& damage);
-// What a restore that met the damage did about it, to follow DescribeDamage.
+// What the user is told of the damage: the archive, the record and what is wrong.
+Fault DamageFault(const std::string& archivePath, const ArchiveDamage& damage);
+// What a restore that met the damage did about it, to follow DamageFault.
 inline constexpr const char* RestoreStoppedText =
     "Восстановление остановлено на ней; всё, что было до неё, восстановлено.";
 
@@ -36,7 +37,7 @@ inline constexpr const char* RestoreStoppedText =
 std::string ArchiveChecksumPath(const std::string& archivePath);
 // Said after a restore of every record when the archive's bytes are not those
 // its checksum file recorded when it was packed.
-std::string ArchiveDiffersText(const std::string& archivePath);
+Fault ArchiveDiffersFault(const std::string& archivePath);
 
 // Reads an archive file's records as RecordReader does, and copies their data;
 // data the caller does not copy is skipped.
@@ -115,8 +116,8 @@ struct RestoreOutcome {
 
 // What NamesFolded means for the user, naming the archive and the path the
 // record would have had in `targetFolder`; to be followed by RestoreStoppedText.
-std::string DescribeFoldedNames(const std::string& archivePath, const std::string& targetFolder,
-                                const ArchiveRecord& record);
+Fault FoldedNamesFault(const std::string& archivePath, const std::string& targetFolder,
+                       const ArchiveRecord& record);
 
 // Recreates the archive's folders and files, in archive order, below the
 // existing folder `targetFolder`; nothing is ever made outside it, and nothing

@@ -1,5 +1,7 @@
 #include "archive/RestoreFlow.h"
 
+#include <utility>
+
 #include "archive/RestoreEngine.h"
 #include "archive/RestoreRoom.h"
 #include "core/ChecksumFile.h"
@@ -35,8 +37,10 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   if (!folder) return Ended(Outcome::Cancelled);
   // The user had time to move the archive while choosing the folder.
   if (!FileExists(*archive)) return missing(*archive);
-  if (FolderExists(*folder)) return Ended(Outcome::Refused, FolderExistsText);
-  if (auto refusal = CheckRestoreFits(*archive, *folder)) return Ended(Outcome::Refused, *refusal);
+  if (FolderExists(*folder)) return Ended(Outcome::Refused, Phrased(FolderExistsText));
+  if (auto refusal = CheckRestoreFits(*archive, *folder)) {
+    return Ended(Outcome::Refused, std::move(*refusal));
+  }
   std::optional<Sha256Digest> recorded;
   try {
     recorded = RecordedDigest(*archive);
@@ -55,19 +59,22 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   switch (restored.status) {
     case RestoreOutcome::Done:
       if (recorded && digest.Finish() != *recorded) {
-        return Ended(Outcome::Damaged, ArchiveDiffersText(*archive));
+        return Ended(Outcome::Damaged, ArchiveDiffersFault(*archive));
       }
       return Ended(Outcome::Done);
     case RestoreOutcome::Stopped:
       return Ended(Outcome::Stopped);
-    case RestoreOutcome::NamesFolded:
-      return Ended(Outcome::Failed, DescribeFoldedNames(*archive, *folder, *restored.folded) + " " +
-                                        RestoreStoppedText);
+    case RestoreOutcome::NamesFolded: {
+      Fault fault = FoldedNamesFault(*archive, *folder, *restored.folded);
+      fault.Add(std::string(" ") + RestoreStoppedText);
+      return Ended(Outcome::Failed, std::move(fault));
+    }
     case RestoreOutcome::Damaged:
       break;
   }
-  return Ended(Outcome::Damaged,
-               DescribeDamage(*archive, *restored.damage) + " " + RestoreStoppedText);
+  Fault fault = DamageFault(*archive, *restored.damage);
+  fault.Add(std::string(" ") + RestoreStoppedText);
+  return Ended(Outcome::Damaged, std::move(fault));
 }
 
 }  // namespace

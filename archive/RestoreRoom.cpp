@@ -86,8 +86,7 @@ RestoreSpace WalkRecordHeads(const std::string& archivePath, std::int64_t unit) 
   return space;
 }
 
-std::optional<std::string> CheckRestoreFits(const std::string& archivePath,
-                                            const std::string& folder) {
+std::optional<Fault> CheckRestoreFits(const std::string& archivePath, const std::string& folder) {
   const std::optional<WriteTarget> target = TargetOf(folder);
   if (!target) return std::nullopt;
   const RestoreSpace space = WalkRecordHeads(archivePath, target->volume.unit);

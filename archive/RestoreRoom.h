@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Outcome.h"
+
 // Whether the files of an archive fit where the restore puts them, judged
 // before the new folder is made.
 namespace kolvex {
@@ -24,7 +26,6 @@ RestoreSpace WalkRecordHeads(const std::string& archivePath, std::int64_t unit);
 // Refuses the restore of `archivePath` into the new folder `folder` when a file
 // would be larger than the file system holding it takes, or the files would not
 // fit in its free space.
-std::optional<std::string> CheckRestoreFits(const std::string& archivePath,
-                                            const std::string& folder);
+std::optional<Fault> CheckRestoreFits(const std::string& archivePath, const std::string& folder);
 
 }  // namespace kolvex

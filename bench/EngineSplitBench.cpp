@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   if (outcome.kind != kolvex::Outcome::Done) {
     // Plainly worded: enough for whoever runs the benchmark to see what stopped it.
     const kolvex::Fault& fault = outcome.fault;
-    const std::string said = fault.what == kolvex::Fault::Worded
-                                 ? fault.words
+    const std::string said = fault.what == kolvex::Fault::Phrased
+                                 ? kolvex::PhrasedText(fault)
                                  : std::string(fault.phrase) + " " + fault.path;
     std::fprintf(
         stderr, "%s\n",

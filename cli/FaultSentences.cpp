@@ -27,8 +27,8 @@ std::string FaultSentence(const Fault& fault) {
   switch (fault.what) {
     case Fault::None:
       return {};
-    case Fault::Worded:
-      return PrintableText(fault.words);
+    case Fault::Phrased:
+      return PhrasedText(fault, QuotedPath, PrintablePath);
     case Fault::FileFailed:
       return FileFaultSentence(fault.file);
     case Fault::NoSuchFile:

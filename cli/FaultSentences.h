@@ -6,8 +6,9 @@
 
 namespace kolvex::cli {
 
-// What went wrong, worded as the command line says it: every path named, each
-// on a line of its own, its control characters shown as "?".
+// What went wrong, worded as the command line says it: every path named, on a
+// line of its own or in quotes where the sentence weaves it in, its control
+// characters shown as "?".
 std::string FaultSentence(const Fault& fault);
 // A file's failure alone, worded the same way.
 std::string FileFaultSentence(const FileFault& fault);

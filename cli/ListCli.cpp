@@ -5,6 +5,7 @@
 #include "archive/RestoreEngine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FaultSentences.h"
 #include "cli/Output.h"
 #include "cli/ShownText.h"
 #include "core/Text.h"
@@ -50,7 +51,7 @@ int List(const Arguments& args) {
         static_cast<long long>(files + folders), static_cast<long long>(files),
         static_cast<long long>(folders), static_cast<long long>(bytes));
   if (reader.Damage()) {
-    Print(Stream::Errors, "%s\n", PrintableText(DescribeDamage(archive, *reader.Damage())).c_str());
+    Print(Stream::Errors, "%s\n", FaultSentence(DamageFault(archive, *reader.Damage())).c_str());
     return kRefused;
   }
   return kDone;

@@ -7,6 +7,7 @@
 #include "archive/PackRefusals.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/FaultSentences.h"
 #include "cli/ShownText.h"
 #include "cli/TerminalProgress.h"
 #include "core/Folder.h"
@@ -40,7 +41,7 @@ class CliPack : public PackQuestions {
       if (!FileExists(item) && !FolderExists(item)) {
         // Something is there, after links: a FIFO, a device or a socket.
         if (LookAt(item).kind == PathLook::Other)
-          throw Refusal(NotFileOrFolderText(PrintablePath(item)));
+          throw Refusal(FaultSentence(NotFileOrFolderFault(item)));
         throw Refusal("Нет такого файла или папки: " + PrintablePath(item));
       }
       items.push_back(item);

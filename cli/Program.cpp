@@ -36,6 +36,8 @@ void PrintOverview(Stream stream) {
       "Использование: kolvex-cli КОМАНДА ... (kolvex-cli КОМАНДА --help — подробно)\n\n";
   for (const Command* command : kCommands) text += command->usage;
   text +=
+      "kolvex-cli --version\n"
+      "  Показывает версию программы и её лицензию.\n"
       "\nНичего не пишется, если файлу не хватит места на диске или он больше, чем\n"
       "хранит файловая система (FAT: 4 ГиБ без байта).\n"
       "Ctrl+C останавливает работу на следующем блоке (код выхода 130).\n"

@@ -12,8 +12,8 @@ namespace kolvex::cli {
 std::string PrintablePath(std::string_view path);
 void AppendPrintablePath(std::string& line, std::string_view path);
 
-// A sentence the engine worded, or words the user typed, that may hold paths:
-// the same, but its own "\n" and "\r" stay.
+// A sentence of the program's that holds words the user typed: the same, but
+// its own "\n" and "\r" stay.
 std::string PrintableText(std::string_view text);
 
 }  // namespace kolvex::cli

@@ -1,13 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/File.h"
 
 namespace kolvex {
+
+// A value a fault's phrase holds a place for: the front end shows it its way.
+struct FaultValue {
+  enum Kind : std::uint8_t {
+    Path,    // `text`, a path: in quotes, as the front end shows paths
+    Text,    // `text`, a name or a word the system gave, as the front end shows it
+    Size,    // `number` bytes, in units users read
+    Number,  // `number`, a count, an offset or a record's number, in digits
+    Reason,  // `number`, a system error code: the system's reason
+  };
+  Kind kind = Text;
+  std::string text{};
+  std::int64_t number = 0;
+};
+
+inline FaultValue PathValue(std::string path) {
+  return {.kind = FaultValue::Path, .text = std::move(path)};
+}
+inline FaultValue TextValue(std::string text) {
+  return {.kind = FaultValue::Text, .text = std::move(text)};
+}
+inline FaultValue SizeValue(std::int64_t bytes) {
+  return {.kind = FaultValue::Size, .number = bytes};
+}
+inline FaultValue NumberValue(std::int64_t number) {
+  return {.kind = FaultValue::Number, .number = number};
+}
+inline FaultValue ReasonValue(int error) {
+  return {.kind = FaultValue::Reason, .number = error};
+}
 
 // What went wrong, as data: the engine says what happened and which file it
 // concerns; each front end words it, showing the path its own way and breaking
@@ -15,9 +47,9 @@ namespace kolvex {
 struct Fault {
   enum What : std::uint8_t {
     None,
-    // A sentence the engine words whole, in `words`: a check whose text
-    // weaves in sizes and names.
-    Worded,
+    // `pattern`, fixed text with a place "{}" for each of `values`, in order:
+    // a check whose text weaves in paths, sizes and names.
+    Phrased,
     // A file or folder failed, or was found changed: `file` says how.
     FileFailed,
     // `path`, named on the command line, is not there.
@@ -39,9 +71,28 @@ struct Fault {
   What what = None;
   const char* phrase = "";
   std::string path{};
-  std::string words{};
+  std::string pattern{};
+  std::vector<FaultValue> values{};
   FileFault file{};
+
+  // Adds `more` to the pattern, and its values after those it has.
+  void Add(const std::string& more, std::vector<FaultValue> moreValues = {}) {
+    pattern += more;
+    for (FaultValue& value : moreValues) values.push_back(std::move(value));
+  }
 };
+
+inline Fault Phrased(std::string pattern, std::vector<FaultValue> values = {}) {
+  return {.what = Fault::Phrased, .pattern = std::move(pattern), .values = std::move(values)};
+}
+
+// A Phrased fault's text: each path through `quoted`, which adds the quotes,
+// each text through `shown`; sizes, numbers and reasons alike everywhere.
+std::string PhrasedText(const Fault& fault,
+                        const std::function<std::string(const std::string&)>& quoted,
+                        const std::function<std::string(const std::string&)>& shown);
+// The same with every path and text as it is, for logs and tests.
+std::string PhrasedText(const Fault& fault);
 
 // How a command's flow ended, the same for every command and every front end:
 // the window shows it with a message box or an error report, the command line
@@ -60,20 +111,12 @@ struct Outcome {
   Fault fault;
 };
 
-// A fault the engine words whole.
-inline Fault Worded(std::string words) {
-  return {.what = Fault::Worded, .words = std::move(words)};
-}
-
 inline Fault FileFailed(FileFault file) {
   return {.what = Fault::FileFailed, .file = std::move(file)};
 }
 
 inline Outcome Ended(Outcome::Kind kind, Fault fault = {}) {
   return {kind, std::move(fault)};
-}
-inline Outcome Ended(Outcome::Kind kind, std::string words) {
-  return {kind, Worded(std::move(words))};
 }
 
 // Followed directly by the full path of the file that is in the way.
@@ -91,7 +134,7 @@ Outcome OutcomeOf(Flow&& flow) {
   } catch (const FileError& error) {
     return Ended(Outcome::Failed, FileFailed(error.Fault()));
   } catch (const std::bad_alloc&) {
-    return Ended(Outcome::Failed, OutOfMemoryText);
+    return Ended(Outcome::Failed, Phrased(OutOfMemoryText));
   }
 }
 

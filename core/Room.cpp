@@ -12,26 +12,27 @@ std::optional<WriteTarget> TargetOf(const std::string& path) {
   return WriteTarget{FullPath(folder), *volume};
 }
 
-std::optional<std::string> CheckRoom(const WriteTarget& target, std::int64_t needed) {
+std::optional<Fault> CheckRoom(const WriteTarget& target, std::int64_t needed) {
   if (needed <= target.volume.freeBytes) return std::nullopt;
-  return NoRoomText(target.folder, needed, target.volume.freeBytes);
+  return NoRoomFault(target.folder, needed, target.volume.freeBytes);
 }
 
-std::optional<std::string> CheckFileSize(const WriteTarget& target, const std::string& path,
-                                         std::int64_t size) {
+std::optional<Fault> CheckFileSize(const WriteTarget& target, const std::string& path,
+                                   std::int64_t size) {
   const std::optional<std::int64_t>& largest = target.volume.largestFile;
   if (!largest || size <= *largest) return std::nullopt;
-  return TooLargeFileText(path, size, target.volume);
+  return TooLargeFileFault(path, size, target.volume);
 }
 
-std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free) {
-  return "Не хватает места в папке «" + folder + "»: нужно " + ReadableSize(needed) +
-         ", свободно " + ReadableSize(free);
+Fault NoRoomFault(const std::string& folder, std::int64_t needed, std::int64_t free) {
+  return Phrased("Не хватает места в папке {}: нужно {}, свободно {}",
+                 {PathValue(folder), SizeValue(needed), SizeValue(free)});
 }
 
-std::string TooLargeFileText(const std::string& path, std::int64_t size, const Volume& volume) {
-  return "Файл «" + path + "» будет размером " + ReadableSize(size) + ", а файловая система " +
-         volume.kind + " не хранит файлы больше " + ReadableSize(volume.largestFile.value_or(0));
+Fault TooLargeFileFault(const std::string& path, std::int64_t size, const Volume& volume) {
+  return Phrased("Файл {} будет размером {}, а файловая система {} не хранит файлы больше {}",
+                 {PathValue(path), SizeValue(size), TextValue(volume.kind),
+                  SizeValue(volume.largestFile.value_or(0))});
 }
 
 }  // namespace kolvex

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "core/Outcome.h"
 #include "core/Volume.h"
 
 // Whether what a command is about to write fits where it goes, judged before
-// its first byte; the refusals, one text for the window and the command line
-// alike, name the file or the folder and the sizes.
+// its first byte; the refusals name the file or the folder and the sizes.
 namespace kolvex {
 
 // Where a command writes: the folder, as users see it, and its file system.
@@ -21,12 +21,12 @@ struct WriteTarget {
 std::optional<WriteTarget> TargetOf(const std::string& path);
 
 // Refuses `needed` bytes that the target's free space does not hold.
-std::optional<std::string> CheckRoom(const WriteTarget& target, std::int64_t needed);
+std::optional<Fault> CheckRoom(const WriteTarget& target, std::int64_t needed);
 // Refuses a file `path` of `size` bytes larger than the target's file system holds.
-std::optional<std::string> CheckFileSize(const WriteTarget& target, const std::string& path,
-                                         std::int64_t size);
+std::optional<Fault> CheckFileSize(const WriteTarget& target, const std::string& path,
+                                   std::int64_t size);
 
-std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free);
-std::string TooLargeFileText(const std::string& path, std::int64_t size, const Volume& volume);
+Fault NoRoomFault(const std::string& folder, std::int64_t needed, std::int64_t free);
+Fault TooLargeFileFault(const std::string& path, std::int64_t size, const Volume& volume);
 
 }  // namespace kolvex

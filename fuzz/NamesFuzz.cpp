@@ -88,8 +88,8 @@ bool PlainName(std::string_view name) {
 // comes back as the path it was made from, relative to the item's folder.
 void CheckPack(const std::string& item, std::size_t base, const std::string& file, bool plain) {
   const kolvex::EntryList list = kolvex::BuildEntryList({item});
-  if (!list.refusal.empty()) {
-    if (plain) Broken("the pack refused a plain name", Shown(list.refusal));
+  if (list.refusal.what != kolvex::Fault::None) {
+    if (plain) Broken("the pack refused a plain name", Shown(kolvex::PhrasedText(list.refusal)));
     return;
   }
   if (list.entries.empty()) Broken("the pack found nothing to pack", item);

@@ -47,7 +47,9 @@ void WriteArchives(const std::string& scratch, const std::string& seeds) {
     std::vector<std::string> paths;
     for (const std::string& item : items) paths.push_back(tree + "/" + item);
     const kolvex::EntryList list = kolvex::BuildEntryList(paths);
-    if (!list.refusal.empty()) throw std::runtime_error(list.refusal);
+    if (list.refusal.what != kolvex::Fault::None) {
+      throw std::runtime_error(kolvex::PhrasedText(list.refusal));
+    }
     kolvex::SilentGauge gauge;
     kolvex::CopyBuffer buffer;
     kolvex::WriteArchive(list, seeds + "/" + name, gauge, buffer);
@@ -94,7 +96,7 @@ void WritePartSets(const std::string& scratch, const std::string& seeds,
     const std::string base = folder + "/" + c.base;
     auto prepared = kolvex::PrepareSplit(source, base);
     if (auto* refusal = std::get_if<kolvex::SplitRefusal>(&prepared)) {
-      throw std::runtime_error(refusal->fault.words + refusal->fault.path);
+      throw std::runtime_error(kolvex::PhrasedText(refusal->fault) + refusal->fault.path);
     }
     const auto& split = std::get<kolvex::SplitSource>(prepared);
     const kolvex::SplitPlan plan = c.parts == 2 ? kolvex::MakeCutPlan(split.size, c.cut)

@@ -1,6 +1,7 @@
 #include "splitset/JoinFlow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ChecksumFile.h"
 #include "core/File.h"
@@ -100,8 +101,8 @@ class Join {
     for (const std::string& part : Parts()) {
       size += std::max<std::int64_t>(LookAt(part).size - PartHeaderSize, 0);
     }
-    if (auto refusal = CheckFileSize(*target, output_, size)) return Refused(Worded(*refusal));
-    if (auto refusal = CheckRoom(*target, size)) return Refused(Worded(*refusal));
+    if (auto refusal = CheckFileSize(*target, output_, size)) return Refused(std::move(*refusal));
+    if (auto refusal = CheckRoom(*target, size)) return Refused(std::move(*refusal));
     return std::nullopt;
   }
 

@@ -13,19 +13,18 @@ inline constexpr const char* UnfinishedPartText =
 inline constexpr const char* UnfinishedJoinedFileText =
     "Неполный файл удалён, чтобы его не приняли за целый";
 
+inline constexpr const char* TooSmallFileText = "В файле мало байт. Должно быть более 100 байт";
 inline constexpr const char* UnstorableExtensionText =
     "Этот файл нельзя разделить: в расширении его имени есть недопустимые знаки";
 
 // After the refusal of a part larger than its file system holds: how to split
-// so that every part fits.
-inline std::string FittingCutText(std::int64_t low, std::int64_t high) {
-  return "Две части поместятся, если в первой будет от " + std::to_string(low) + " до " +
-         std::to_string(high) + " байт";
-}
-inline std::string MorePartsText(int count) {
-  return "Разделите файл на " + std::to_string(count) + (count < 5 ? " части" : " частей") +
-         ": тогда каждая поместится";
-}
+// so that every part fits. The places take the first part's least and most
+// bytes, or the count of parts.
+inline constexpr const char* FittingCutText =
+    "Две части поместятся, если в первой будет от {} до {} байт";
+inline constexpr const char* MorePartsText = "Разделите файл на {} части: тогда каждая поместится";
+inline constexpr const char* ManyMorePartsText =
+    "Разделите файл на {} частей: тогда каждая поместится";
 inline constexpr const char* NoCountFitsText =
     "Даже на семь частей этот файл не разделить так, чтобы каждая поместилась";
 

@@ -38,12 +38,12 @@ std::variant<SplitSource, SplitRefusal> PrepareSplit(const std::string& sourcePa
     if (source.size >= MinSplitSize) source.tag = SampleSetTag(file, source.size);
   }
   if (source.size < MinSplitSize) {
-    return SplitRefusal{Worded("В файле мало байт. Должно быть более 100 байт")};
+    return SplitRefusal{Phrased(TooSmallFileText)};
   }
   source.extension = MakeExtensionField(sourcePath);
   // Parts the join would refuse as damaged are worth nothing.
   if (!IsSoundExtensionField(source.extension)) {
-    return SplitRefusal{Worded(UnstorableExtensionText)};
+    return SplitRefusal{Phrased(UnstorableExtensionText)};
   }
   return source;
 }

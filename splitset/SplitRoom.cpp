@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "core/Room.h"
 #include "splitset/Messages.h"
@@ -16,18 +17,19 @@ SplitPlan EvenPlan(std::int64_t size, int count) {
 }
 
 // How to cut so that every part fits in `largest` bytes, after a refusal of `plan`.
-std::string FittingCutHint(const SplitPlan& plan, std::int64_t size, std::int64_t largest) {
+Fault FittingCutHint(const SplitPlan& plan, std::int64_t size, std::int64_t largest) {
   if (plan.count == 2) {
     // Both parts' data at most largest less a header: the first between these.
     const std::int64_t most = largest - PartHeaderSize;
     const std::int64_t low = std::max<std::int64_t>(size - most, 1);
     const std::int64_t high = std::min<std::int64_t>(most, size - 1);
-    if (low <= high) return FittingCutText(low, high);
+    if (low <= high) return Phrased(FittingCutText, {NumberValue(low), NumberValue(high)});
   }
   if (std::optional<SplitPlan> fewest = FewestPartsWithin(size, largest, plan.count + 1)) {
-    return MorePartsText(fewest->count);
+    return Phrased(fewest->count < 5 ? MorePartsText : ManyMorePartsText,
+                   {NumberValue(fewest->count)});
   }
-  return NoCountFitsText;
+  return Phrased(NoCountFitsText);
 }
 
 }  // namespace
@@ -51,13 +53,14 @@ std::optional<SplitRefusal> CheckPartsFit(std::string_view base, const SplitPlan
       std::accumulate(plan.sizes.begin(), plan.sizes.begin() + plan.count, std::int64_t{0});
   for (int k = 1; k <= plan.count; ++k) {
     const std::int64_t part = plan.sizes[k - 1] + PartHeaderSize;
-    if (auto refusal = CheckFileSize(*target, PartFileName(base, k), part)) {
-      return SplitRefusal{
-          Worded(*refusal + "\n" + FittingCutHint(plan, size, *target->volume.largestFile))};
+    if (std::optional<Fault> refusal = CheckFileSize(*target, PartFileName(base, k), part)) {
+      Fault hint = FittingCutHint(plan, size, *target->volume.largestFile);
+      refusal->Add("\n" + hint.pattern, std::move(hint.values));
+      return SplitRefusal{std::move(*refusal)};
     }
   }
   if (auto refusal = CheckRoom(*target, size + PartHeaderSize * plan.count)) {
-    return SplitRefusal{Worded(*refusal)};
+    return SplitRefusal{std::move(*refusal)};
   }
   return std::nullopt;
 }

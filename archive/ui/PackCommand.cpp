@@ -53,7 +53,8 @@ class WindowPack : public kolvex::PackQuestions {
 
 void PackCommand(const CommandContext& context, FileDialog& save, DroppedItems& items,
                  const QString& name, const std::function<void()>& showCommands) {
-  FlowFrame frame(context);
-  WindowPack questions(context, save, items, name, showCommands, frame);
-  frame.Show(kolvex::RunPack(questions));
+  RunInFrame(context, [&](FlowFrame& frame) {
+    WindowPack questions(context, save, items, name, showCommands, frame);
+    return kolvex::RunPack(questions);
+  });
 }

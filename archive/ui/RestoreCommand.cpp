@@ -44,7 +44,8 @@ class WindowRestore : public kolvex::RestoreQuestions {
 
 void RestoreCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
   context.progress.done->hide();
-  FlowFrame frame(context);
-  WindowRestore questions({context, open, save, frame});
-  frame.Show(kolvex::RunRestore(questions));
+  RunInFrame(context, [&](FlowFrame& frame) {
+    WindowRestore questions({context, open, save, frame});
+    return kolvex::RunRestore(questions);
+  });
 }

@@ -22,8 +22,9 @@ QString FaultSentence(const kolvex::Fault& fault) {
   switch (fault.what) {
     case Fault::None:
       return {};
-    case Fault::Worded:
-      return QString::fromStdString(fault.words);
+    case Fault::Phrased:
+      return QString::fromStdString(
+          kolvex::PhrasedText(fault, QuotedPath, [](const std::string& text) { return text; }));
     case Fault::FileFailed:
       return FileFaultSentence(fault.file);
     case Fault::NoSuchFile:

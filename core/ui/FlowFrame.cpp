@@ -2,6 +2,12 @@
 
 #include "core/ui/FaultSentences.h"
 
+void RunInFrame(const CommandContext& context,
+                const std::function<kolvex::Outcome(FlowFrame& frame)>& flow) {
+  FlowFrame frame(context);
+  frame.Show(flow(frame));
+}
+
 kolvex::Gauge& FlowFrame::Begin() {
   frame_.emplace(context_.progress, context_.seam);
   return *frame_;

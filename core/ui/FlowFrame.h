@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "core/Outcome.h"
@@ -23,3 +24,8 @@ class FlowFrame {
   const CommandContext& context_;
   std::optional<ProgressFrame> frame_;
 };
+
+// Runs a window command's flow, whose questions begin the copy in `frame`,
+// then shows how it ended.
+void RunInFrame(const CommandContext& context,
+                const std::function<kolvex::Outcome(FlowFrame& frame)>& flow);

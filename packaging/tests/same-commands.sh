@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kolvex-cli's --help, its manual page and its bash completion name the same
-# commands, and each command the same options: a command or an option added to
+# commands and the same options of the program's own, and each command the
+# same options: a command or an option added to
 # the program and left out of one of them (or dropped from the program and
 # left in one) shows here. Short forms (-q, -h) are the manual page's alone.
 set -euo pipefail
@@ -33,7 +34,8 @@ synopsis=$(awk '/^\.SH SYNOPSIS/ { on = 1; next } /^\.SH/ { on = 0 }
 explained=$(awk '/^\.SH COMMANDS/ { on = 1; next } /^\.SH/ { on = 0 }
   on && entry && /^\.B [a-z]/ { print $2 } { entry = /^\.TP/ }' <<<"$manual" | sorted)
 
-commands=$("$cli" --help | { grep -o '^kolvex-cli [a-z]*' || true; } | cut -d' ' -f2 | sorted)
+overview=$("$cli" --help)
+commands=$({ grep -o '^kolvex-cli [a-z][a-z]*' || true; } <<<"$overview" | cut -d' ' -f2 | sorted)
 failed=0
 same() {
   if [[ $3 != "$5" ]]; then
@@ -44,6 +46,11 @@ same() {
 
 same commands --help "$commands" "the synopsis" "$(grep -o '^[a-z]*' <<<"$synopsis" | sorted)"
 same commands --help "$commands" "the COMMANDS section" "$explained"
+# The program's own options: in the overview, those on its unindented lines
+# that are no command's usage.
+same "options of the program" --help \
+  "$({ grep -v -e '^kolvex-cli [a-z]' -e '^ ' || true; } <<<"$overview" | long_options)" \
+  "the synopsis" "$(grep -v '^[a-z]' <<<"$synopsis" | long_options)"
 # The first word: a command, or an option of the program's own.
 same "first word" "--help's commands and the synopsis" \
   "$(printf '%s\n' $commands $(grep -v '^[a-z]' <<<"$synopsis" | long_options) | sorted)" \

@@ -55,7 +55,8 @@ class WindowJoin : public kolvex::JoinQuestions {
 void JoinCommand(const CommandContext& context, FileDialog& open, FileDialog& save,
                  bool automatic) {
   context.progress.done->hide();
-  FlowFrame frame(context);
-  WindowJoin questions({context, open, save, frame});
-  frame.Show(kolvex::RunJoin(questions, {.automatic = automatic}));
+  RunInFrame(context, [&](FlowFrame& frame) {
+    WindowJoin questions({context, open, save, frame});
+    return kolvex::RunJoin(questions, {.automatic = automatic});
+  });
 }

@@ -38,7 +38,8 @@ class WindowSplit : public kolvex::SplitQuestions {
 
 void SplitCommand(const CommandContext& context, FileDialog& open, FileDialog& save) {
   context.progress.done->hide();
-  FlowFrame frame(context);
-  WindowSplit questions({context, open, save, frame});
-  frame.Show(kolvex::RunSplit(questions));
+  RunInFrame(context, [&](FlowFrame& frame) {
+    WindowSplit questions({context, open, save, frame});
+    return kolvex::RunSplit(questions);
+  });
 }

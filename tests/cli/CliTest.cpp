@@ -19,6 +19,7 @@
 #include "splitset/PartFormat.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
+#include "support/FaultPhrase.h"
 #include "testkit/FileTree.h"
 #include "testkit/TempDir.h"
 
@@ -803,6 +804,9 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
   ASSERT_EQ(RunCli({"split", source, folder + "/film", "--parts", "2"}).exitCode, 0);
   // A record name is Windows-1251, which has no U+009B.
   WriteFile(dir / "odd.aiof", FileRecord("a\x1B[31m\x07z\\f", "x"));
+  // Less than a record's head: the archive is damaged at its first record.
+  WriteFile(folder + "/short.aiof", "xx");
+  WriteFile(folder + "/a\\b", "x");
 
   struct Case {
     std::vector<std::string> args;
@@ -813,6 +817,11 @@ TEST_F(Cli, ControlCharactersInAPathReachTheTerminalAsQuestionMarks) {
            Case{{"info", folder + "/none"}, shownFolder + "/none"},
            Case{{"list", dir / "odd.aiof"}, "a?[31m?z/f\n"},
            Case{{"pack", dir / "new.aiof", folder + "/none"}, shownFolder + "/none"},
+           // Refusals that weave the path into their sentence.
+           Case{{"list", folder + "/short.aiof"},
+                "Архив «" + shownFolder + "/short.aiof» повреждён"},
+           Case{{"pack", dir / "new.aiof", folder + "/a\\b"},
+                "«" + shownFolder + "/a\\b» есть знак"},
            Case{{"split", source, folder + "/film", "--parts", "2"}, shownFolder + "/film1.ptz1"},
            Case{{"join", "--manual", folder + "/f"}, shownFolder + "/f"},
            // A taken archive name the refusal names, and a folder the system
@@ -906,8 +915,8 @@ TEST_F(Cli, AFolderOnFatOrTooFullRefusesBeforeAnythingIsWritten) {
   const Case cases[] = {
       {{"split", dir / "big.avi", out / "p", "--cut", std::to_string(4 * kGiB + kGiB / 2)},
        on(kFatMagic, std::nullopt),
-       kolvex::TooLargeFileText(kolvex::PartFileName(out / "p", 1), 4 * kGiB + kGiB / 2 + 14,
-                                fatVolume) +
+       PhraseOf(kolvex::TooLargeFileFault(kolvex::PartFileName(out / "p", 1),
+                                          4 * kGiB + kGiB / 2 + 14, fatVolume)) +
            "\nДве части поместятся, если в первой будет от " + std::to_string(5 * kGiB - fat + 14) +
            " до " + std::to_string(fat - 14) + " байт\n"},
       // Two parts of 2.5 GiB each fit FAT, but not in the room left.
@@ -917,7 +926,7 @@ TEST_F(Cli, AFolderOnFatOrTooFullRefusesBeforeAnythingIsWritten) {
            "»: нужно 5,0 ГиБ (5 368 709 148 байт), свободно 1,0 ГиБ (1 073 741 824 байт)\n"},
       {{"restore", dir / "film.aiof", out / "r"},
        on(std::nullopt, 300000),
-       kolvex::NoRoomText(out.Path(), 300001, 300000) + "\n"},
+       PhraseOf(kolvex::NoRoomFault(out.Path(), 300001, 300000)) + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -20,6 +20,7 @@
 #include "archive/RestoreEngine.h"
 #include "core/Cp1251.h"
 #include "support/ArchiveRecords.h"
+#include "support/FaultPhrase.h"
 #include "testkit/FileTree.h"
 #include "testkit/TempDir.h"
 #ifdef _WIN32
@@ -82,7 +83,7 @@ class ScriptedGauge : public kolvex::Gauge {
 kolvex::PackResult Pack(const std::vector<std::string>& items, const std::string& archive,
                         kolvex::Gauge& gauge, const kolvex::FolderLister& lister = SortedListing) {
   kolvex::EntryList list = kolvex::BuildEntryList(items, lister);
-  EXPECT_EQ(list.refusal, "");
+  EXPECT_EQ(list.refusal.what, kolvex::Fault::None) << PhraseOf(list.refusal);
   kolvex::CopyBuffer buffer;
   return kolvex::WriteArchive(list, archive, gauge, buffer);
 }
@@ -336,11 +337,12 @@ TEST(ArchivePack, AFolderThatLinksReachByTooManyWaysRefuses) {
         kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
     if (c.refused) {
       EXPECT_TRUE(list.entries.empty());
-      EXPECT_NE(list.refusal.find("ссылки по более чем 16 разным путям, среди них «" + dir / "T/L"),
+      const std::string text = PhraseOf(list.refusal);
+      EXPECT_NE(text.find("ссылки по более чем 16 разным путям, среди них «" + dir / "T/L"),
                 std::string::npos)
-          << list.refusal;
+          << text;
     } else {
-      ASSERT_EQ(list.refusal, "");
+      ASSERT_EQ(list.refusal.what, kolvex::Fault::None) << PhraseOf(list.refusal);
       const std::vector<std::string> names = NamesOf(list);
       EXPECT_EQ(std::count_if(names.begin(), names.end(),
                               [](const std::string& name) { return name.ends_with("\\f"); }),
@@ -355,9 +357,10 @@ void ExpectRefusal(const std::vector<std::string>& items, const kolvex::FolderLi
                    const std::vector<std::string>& says) {
   kolvex::EntryList list = kolvex::BuildEntryList(items, lister);
   EXPECT_TRUE(list.entries.empty());
-  ASSERT_NE(list.refusal, "");
+  const std::string text = PhraseOf(list.refusal);
+  ASSERT_NE(text, "");
   for (const std::string& part : says) {
-    EXPECT_NE(list.refusal.find(part), std::string::npos) << list.refusal << "\nlacks " << part;
+    EXPECT_NE(text.find(part), std::string::npos) << text << "\nlacks " << part;
   }
 }
 
@@ -417,7 +420,7 @@ TEST(ArchivePack, NamesThatWouldNotComeBackAsTheyWentInRefuseEverything) {
 TEST(ArchivePack, ANameTooLongIsNamedAsTheArchiveWouldStoreIt) {
   std::string own;
   for (int i = 0; i < 13000; ++i) own += "я";
-  const std::string text = kolvex::NameTooLongText(kolvex::ToCp1251("папка\\" + own));
+  const std::string text = PhraseOf(kolvex::NameTooLongFault(kolvex::ToCp1251("папка\\" + own)));
   std::string shown = "«папка\\";
   for (int i = 0; i < 194; ++i) shown += "я";
   EXPECT_NE(text.find(shown + "…» длиннее 12288 знаков"), std::string::npos) << text;
@@ -459,7 +462,8 @@ TEST(ArchivePack, TwoItemsOfOneNameRefuseNamingBoth) {
   }
   // Names inside different folders may be equal: they begin with the folders' own.
   WriteFile(dir / "x/photos/notes.txt", "");
-  EXPECT_EQ(kolvex::BuildEntryList({dir / "x/photos", dir / "a/notes.txt"}).refusal, "");
+  EXPECT_EQ(kolvex::BuildEntryList({dir / "x/photos", dir / "a/notes.txt"}).refusal.what,
+            kolvex::Fault::None);
 }
 
 TEST(ArchivePack, AFolderThatCannotBeListedRefusesWithTheSystemsReason) {

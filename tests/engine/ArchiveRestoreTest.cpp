@@ -13,6 +13,7 @@
 #include "archive/RestoreEngine.h"
 #include "core/Text.h"
 #include "support/ArchiveRecords.h"
+#include "support/FaultPhrase.h"
 #include "testkit/FileTree.h"
 #ifndef _WIN32
 #include "support/CaseFolding.h"
@@ -166,7 +167,7 @@ TEST(ArchiveRestore, ADamagedRecordStopsTheRestoreAndNothingIsMadeForIt) {
     // What came before stays; nothing is made for the damaged record, inside or outside.
     EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"keep", "/"}, {"keep/a", "=aaa"}}));
     EXPECT_EQ(TreeOf(dir.Path()).size(), 4u);  // in.aiof, out, out/keep, out/keep/a
-    std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
+    std::string message = PhraseOf(kolvex::DamageFault(dir / "in.aiof", *outcome.damage));
     EXPECT_NE(message.find("запись 3 (с байта " + std::to_string(offset) + ")"), std::string::npos)
         << message;
   }
@@ -207,7 +208,7 @@ TEST(ArchiveRestore, TwoNamesTheFileSystemHoldsAsOneStopTheRestoreAtTheSecond) {
     // What came before stays, and nothing after.
     EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/A.txt", "=A"}}));
     const std::string message =
-        kolvex::DescribeFoldedNames(dir / "in.aiof", dir / "out", *outcome.folded);
+        PhraseOf(kolvex::FoldedNamesFault(dir / "in.aiof", dir / "out", *outcome.folded));
     EXPECT_NE(message.find("«" + dir / "in.aiof" + "»"), std::string::npos) << message;
     EXPECT_NE(message.find("запись 3 (с байта " + std::to_string(good.size()) + "), «" +
                            dir / ("out/" + c.path) + "»"),
@@ -236,7 +237,7 @@ TEST(ArchiveRestore, AColonInANameIsRefusedWhereItWouldNameAStream) {
   EXPECT_EQ(outcome.damage->fault, kolvex::NameFault::Colon);
   EXPECT_EQ(outcome.damage->number, 3);
   EXPECT_EQ(TreeOf(dir / "out"), (Tree{{"d", "/"}, {"d/a", "=a"}}));
-  const std::string message = kolvex::DescribeDamage(dir / "in.aiof", *outcome.damage);
+  const std::string message = PhraseOf(kolvex::DamageFault(dir / "in.aiof", *outcome.damage));
   EXPECT_NE(message.find("недопустимое имя «d\\a:b»: в имени есть двоеточие"), std::string::npos)
       << message;
 #else

@@ -353,7 +353,11 @@ TEST(ChecksumFlow, PackWritesAndRestoreChecksTheArchivesChecksum) {
   damaged.folder = dir / "damaged";
   const Outcome outcome = kolvex::RunRestore(damaged);
   EXPECT_EQ(outcome.kind, Outcome::Damaged);
-  EXPECT_EQ(PhraseOf(outcome.fault), kolvex::ArchiveDiffersText(dir / "t.aiof"));
+  EXPECT_EQ(PhraseOf(outcome.fault),
+            "Архив «" + dir / "t.aiof" +
+                "» повреждён: его содержимое отличается от записанного при упаковке в «" +
+                dir / "t.aiof.sha256" +
+                "». Все записи восстановлены, но данные в них могут быть неверны.");
   EXPECT_TRUE(Exists(dir / "damaged/tree/sub/49"));
 
   WriteFile(dir / "t.aiof.sha256", "not a checksum\n");

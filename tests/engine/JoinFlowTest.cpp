@@ -271,10 +271,10 @@ TEST(JoinFlow, AJoinedFileThatWouldNotFitIsRefusedBeforeItExists) {
   const Case cases[] = {
       {"past FAT's limit", 3 * kGiB, kFatMagic, std::nullopt, Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "out.bin", 6 * kGiB, fatVolume);
+         return PhraseOf(kolvex::TooLargeFileFault(dir / "out.bin", 6 * kGiB, fatVolume));
        }},
       {"a byte more than is free", 500, std::nullopt, 999, Outcome::Refused,
-       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), 1000, 999); }},
+       [](const TempDir& dir) { return PhraseOf(kolvex::NoRoomFault(dir.Path(), 1000, 999)); }},
       {"just as much as is free, on FAT", 500, kFatMagic, 1000, Outcome::Done,
        [](const TempDir&) { return std::string(); }},
   };

@@ -141,11 +141,11 @@ TEST(PackFlow, AnArchiveThatWouldNotFitIsRefusedBeforeItExists) {
   const Case cases[] = {
       {"past FAT's limit", "big.bin", kFatMagic, std::nullopt, Outcome::Refused,
        [&](const TempDir& out) {
-         return kolvex::TooLargeFileText(out / "a.aiof", 4 * kGiB + 16 + 7, fatVolume);
+         return PhraseOf(kolvex::TooLargeFileFault(out / "a.aiof", 4 * kGiB + 16 + 7, fatVolume));
        }},
       {"a byte more than is free", "tree", std::nullopt, kTreeArchive - 1, Outcome::Refused,
        [](const TempDir& out) {
-         return kolvex::NoRoomText(out.Path(), kTreeArchive, kTreeArchive - 1);
+         return PhraseOf(kolvex::NoRoomFault(out.Path(), kTreeArchive, kTreeArchive - 1));
        }},
       {"just as much as is free, on FAT", "tree", kFatMagic, kTreeArchive, Outcome::Done,
        [](const TempDir&) { return std::string(); }},

@@ -158,10 +158,12 @@ TEST(RestoreFlow, FilesThatWouldNotFitAreRefusedBeforeTheFolderIsMade) {
   const Case cases[] = {
       {"a file past FAT's limit", kFatMagic, std::nullopt, 1, Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "out/d/big", 5 * kGiB, fatVolume);
+         return PhraseOf(kolvex::TooLargeFileFault(dir / "out/d/big", 5 * kGiB, fatVolume));
        }},
       {"a unit more than is free", std::nullopt, kNeeded - 4096, 4096, Outcome::Refused,
-       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), kNeeded, kNeeded - 4096); }},
+       [](const TempDir& dir) {
+         return PhraseOf(kolvex::NoRoomFault(dir.Path(), kNeeded, kNeeded - 4096));
+       }},
       {"just as much as is free, on FAT", kFatMagic, kNeeded, 4096, Outcome::Damaged,
        [](const TempDir&) { return std::string(); }},
   };

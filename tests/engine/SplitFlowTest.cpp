@@ -193,29 +193,32 @@ TEST(SplitFlow, PartsThatWouldNotFitAreRefusedBeforeAnyIsWritten) {
       {"the first of two parts past FAT's limit: a cut that fits is named", 5 * kGiB,
        cut(4 * kGiB + kGiB / 2), kFatMagic, std::nullopt, Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "p1.ptz1", 4 * kGiB + kGiB / 2 + 14, fatVolume) +
-                "\n" + kolvex::FittingCutText(5 * kGiB - (fat - 14), fat - 14);
+         return PhraseOf(kolvex::TooLargeFileFault(dir / "p1.ptz1", 4 * kGiB + kGiB / 2 + 14,
+                                                   fatVolume)) +
+                "\nДве части поместятся, если в первой будет от " +
+                std::to_string(5 * kGiB - (fat - 14)) + " до " + std::to_string(fat - 14) + " байт";
        }},
       {"two halves past it, whatever the cut: three parts fit", 9 * kGiB, cut(-1), kFatMagic,
        std::nullopt, Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "p1.ptz1", 9 * kGiB / 2 + 14, fatVolume) + "\n" +
-                kolvex::MorePartsText(3);
+         return PhraseOf(kolvex::TooLargeFileFault(dir / "p1.ptz1", 9 * kGiB / 2 + 14, fatVolume)) +
+                "\nРазделите файл на 3 части: тогда каждая поместится";
        }},
       {"three parts past it: seven fit, six do not", 25 * kGiB, equal(3), kFatMagic, std::nullopt,
        Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "p1.ptz1", 25 * kGiB / 3 + 14, fatVolume) + "\n" +
-                kolvex::MorePartsText(7);
+         return PhraseOf(
+                    kolvex::TooLargeFileFault(dir / "p1.ptz1", 25 * kGiB / 3 + 14, fatVolume)) +
+                "\nРазделите файл на 7 частей: тогда каждая поместится";
        }},
       {"even seven parts past it", 40 * kGiB, equal(4), kFatMagic, std::nullopt, Outcome::Refused,
        [&](const TempDir& dir) {
-         return kolvex::TooLargeFileText(dir / "p1.ptz1", 10 * kGiB + 14, fatVolume) + "\n" +
-                kolvex::NoCountFitsText;
+         return PhraseOf(kolvex::TooLargeFileFault(dir / "p1.ptz1", 10 * kGiB + 14, fatVolume)) +
+                "\n" + kolvex::NoCountFitsText;
        }},
       {"a byte more than is free", 1000, equal(3), std::nullopt, 1000 + 3 * 14 - 1,
        Outcome::Refused,
-       [](const TempDir& dir) { return kolvex::NoRoomText(dir.Path(), 1042, 1041); }},
+       [](const TempDir& dir) { return PhraseOf(kolvex::NoRoomFault(dir.Path(), 1042, 1041)); }},
       {"just as much as is free, on FAT", 1000, equal(3), kFatMagic, 1000 + 3 * 14, Outcome::Done,
        [](const TempDir&) { return std::string(); }},
   };

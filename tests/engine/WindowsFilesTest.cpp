@@ -79,7 +79,7 @@ TEST(WindowsFiles, PathsPastTwoHundredSixtyCharactersSplitJoinPackAndRestore) {
   EXPECT_EQ(Read(deep + "\\joined"), bytes);
 
   const kolvex::EntryList list = kolvex::BuildEntryList({top});
-  ASSERT_EQ(list.refusal, "");
+  ASSERT_EQ(list.refusal.what, kolvex::Fault::None);
   ASSERT_FALSE(kolvex::WriteArchive(list, dir / "long.aiof", gauge, buffer).stopped);
   kolvex::MakeFolder(dir / "back");
   ASSERT_EQ(kolvex::RestoreArchive(dir / "long.aiof", dir / "back", gauge, buffer).status,

@@ -8,8 +8,8 @@
 // or the whole sentence, a file's failure worded with its paths as they are.
 inline std::string PhraseOf(const kolvex::Fault& fault) {
   switch (fault.what) {
-    case kolvex::Fault::Worded:
-      return fault.words;
+    case kolvex::Fault::Phrased:
+      return kolvex::PhrasedText(fault);
     case kolvex::Fault::FileFailed:
       return kolvex::FileFaultText(fault.file);
     case kolvex::Fault::NameTaken:
