@@ -8,6 +8,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/TargetFolder.h"
 #include "core/ChecksumFile.h"
+#include "core/FileCloser.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 
@@ -252,6 +253,7 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   const FolderOnDevice device(targetFolder);
   // Each file and folder is counted as the pages it takes at least.
   SmallFileGroups groups(device);
+  FileCloser closer;
   bool stopped = false;
   bool folded = false;
   // Makes the record's file or folder; false when its name is taken though no
@@ -285,10 +287,11 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
       // names it should the device fail; a small one goes with its group.
       const bool byItself = device.FlushesFilesOneByOne() || size >= WriteBehindWindow;
       if (byItself) file.Flush();
-      file.Close();
+      closer.Close(std::move(file));
       if (!byItself) groups.Wrote((size + kPage - 1) / kPage * kPage + kPage);
     }
   }
+  closer.Finish();
   // Also after a stop, at damage or at names folded: what was restored is on the device.
   device.FlushAll();
   if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage(), std::nullopt};

@@ -582,7 +582,8 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
   EXPECT_EQ(RunCli({"list", dir / "small.aiof"}, {}, shortOfMemory).exitCode, 0);
 
   // Without a thread to look up the listed files' sizes (enough files for one)
-  // or to open the files ahead, the pack does it itself.
+  // or to open the files ahead, the pack does it itself; without one to close
+  // the files it made, the restore does.
   std::string tree = dir / "tree";
   kolvex::MakeFolder(tree);
   for (int i = 0; i < 300; ++i) {
@@ -598,6 +599,9 @@ TEST_F(Cli, AShortageOfMemoryOrThreadsIsAnErrorOfTheCommandNeverAnAbort) {
     const std::string archive = dir / ("b" + std::to_string(threads) + ".aiof");
     ASSERT_EQ(RunCli({"pack", archive, tree, source}, {}, few).exitCode, 0);
     EXPECT_EQ(ReadFile(archive), ReadFile(dir / "c.aiof"));
+    const std::string back = dir / ("back" + std::to_string(threads));
+    ASSERT_EQ(RunCli({"restore", archive, back}, {}, few).exitCode, 0);
+    EXPECT_EQ(TreeOf(back + "/tree"), TreeOf(tree));
   }
 #endif
 }

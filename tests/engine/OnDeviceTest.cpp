@@ -17,6 +17,7 @@
 #include "splitset/Messages.h"
 #include "splitset/SplitEngine.h"
 #include "support/ArchiveRecords.h"
+#include "support/CloseFault.h"
 #include "support/FlushWatch.h"
 #include "support/PartFiles.h"
 #include "support/VolumeFault.h"
@@ -263,6 +264,34 @@ TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
   } catch (const kolvex::FileError& error) {
     EXPECT_EQ(error.what(), std::string(kolvex::FolderFlushFailedText) + " «" + (dir / "out") +
                                 "»: " + std::strerror(EIO));
+  }
+}
+
+// Files are closed a batch at a time beside the restore; a file whose close
+// reports a failure ends it all the same, named, wherever it was in its batch.
+TEST(OnDevice, ARestoredFileThatFailsToCloseIsAnErrorNamingIt) {
+  struct Case {
+    int files;
+    int failing;
+  };
+  for (const Case c : {Case{3, 2}, Case{100, 50}, Case{100, 100}}) {
+    SCOPED_TRACE(testing::Message() << c.failing << " of " << c.files);
+    TempDir dir;
+    std::string archive = FolderRecord("d");
+    for (int i = 1; i <= c.files; ++i) archive += FileRecord("d\\f" + std::to_string(i), "data");
+    WriteFile(dir / "in.aiof", archive);
+    std::filesystem::create_directory(NativePath(dir / "out"));
+    const std::string failing = dir / ("out/d/f" + std::to_string(c.failing));
+    CloseFault fault(failing, EIO);
+    kolvex::SilentGauge gauge;
+    kolvex::CopyBuffer buffer;
+    try {
+      kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
+      ADD_FAILURE() << "no error";
+    } catch (const kolvex::FileError& error) {
+      EXPECT_EQ(error.what(),
+                std::string(kolvex::WriteFailedText) + " «" + failing + "»: " + std::strerror(EIO));
+    }
   }
 }
 

@@ -18,13 +18,6 @@ struct Watch {
 };
 Watch* watch = nullptr;
 
-std::string PathOf(int fd) {
-  char link[PATH_MAX];
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
-  return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
-}
-
 // Notes the call; -1 with errno set when it is to fail, else 0 to go on.
 int Note(FlushWatch::Call call) {
   if (watch == nullptr) return 0;
@@ -36,6 +29,13 @@ int Note(FlushWatch::Call call) {
 }
 
 }  // namespace
+
+std::string PathOfDescriptor(int fd) {
+  char link[PATH_MAX];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
+  return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
 
 FlushWatch::FlushWatch() {
   watch = new Watch;
@@ -67,23 +67,24 @@ std::vector<FlushWatch::Call> FlushWatch::CallsOn(Call::Kind kind, const std::st
 extern "C" {
 
 int fdatasync(int fd) {
-  if (Note({FlushWatch::Call::Data, PathOf(fd)}) != 0) return -1;
+  if (Note({FlushWatch::Call::Data, PathOfDescriptor(fd)}) != 0) return -1;
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
 
 int fsync(int fd) {
-  if (Note({FlushWatch::Call::Folder, PathOf(fd)}) != 0) return -1;
+  if (Note({FlushWatch::Call::Folder, PathOfDescriptor(fd)}) != 0) return -1;
   return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
 int syncfs(int fd) {
-  if (Note({FlushWatch::Call::FileSystem, PathOf(fd)}) != 0) return -1;
+  if (Note({FlushWatch::Call::FileSystem, PathOfDescriptor(fd)}) != 0) return -1;
   return static_cast<int>(::syscall(SYS_syncfs, fd));
 }
 
 int sync_file_range(int fd, off64_t from, off64_t length, unsigned int flags) {
   const bool waits = (flags & SYNC_FILE_RANGE_WAIT_AFTER) != 0;
-  if (Note({FlushWatch::Call::WriteOut, PathOf(fd), from, from + length, waits}) != 0) return -1;
+  if (Note({FlushWatch::Call::WriteOut, PathOfDescriptor(fd), from, from + length, waits}) != 0)
+    return -1;
   return static_cast<int>(::syscall(SYS_sync_file_range, fd, from, length, flags));
 }
 

@@ -29,3 +29,7 @@ class FlushWatch {
   // The calls of one kind on one path.
   std::vector<Call> CallsOn(Call::Kind kind, const std::string& path) const;
 };
+
+// The path an open descriptor names, as the system shows it; empty when it
+// cannot tell.
+std::string PathOfDescriptor(int fd);
