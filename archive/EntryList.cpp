@@ -158,7 +158,7 @@ class Lister {
 
   bool AddInside(std::uint64_t holder, const std::string& folderPath, const std::string& folderName,
                  const std::string& own, const PathLook& probe, bool itself) {
-    const auto path = [&] { return folderPath + PathSeparator + own; };
+    const auto path = [&] { return JoinPath(folderPath, own); };
     if (probe.kind == PathLook::TooLong) return Refuse(PathTooLongFault(path()));
     ownBytes_.clear();
     if (std::optional<Cp1251Miss> miss = AppendCp1251Exact(ownBytes_, own)) {

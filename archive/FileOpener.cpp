@@ -44,7 +44,7 @@ class OpenedFolder {
     }
     own_.clear();
     AppendFromCp1251(own_, list.OwnName(entry));
-    std::string path = path_ + PathSeparator + own_;
+    std::string path = JoinPath(path_, own_);
     if (folder_ == nullptr) {
       folder_ = &chain_.Open(list, holder_);
       if (!folder_->IsOpen()) ThrowFileError(CannotOpenFileText, path, folder_->Error());
