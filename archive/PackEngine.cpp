@@ -39,14 +39,14 @@ class RecordWriter {
   }
 
   // A file of at most one block, its head and its bytes, when it has `header`'s
-  // size still; false when it holds more now, and nothing of it is kept. A file
-  // that ends sooner throws, as in Data.
+  // size still; false when it holds more or fewer bytes now, and nothing of it
+  // is kept.
   bool Record(const RecordHeader& header, std::string_view folder, std::string_view own,
               File& source) {
     const std::size_t length = HeadLength(header);
     const auto n = static_cast<std::size_t>(header.DataSize);
     char* at = Room(length + n + 1);
-    if (!source.ReadExactToEnd(at + length, n)) return false;
+    if (!source.ReadIfSize(at + length, n)) return false;
     Put(at, header, folder, own);
     gathered_ += length + n;
     return true;
@@ -158,7 +158,8 @@ PackResult WriteArchive(const EntryList& list, const std::string& archivePath, G
       File& source = opener.Next();
       lastFileSize = source.SizeAtOpen();
       // A small file is taken whole if it still has the size it was seen at;
-      // one that grew meanwhile is measured again and taken at its new size.
+      // one whose size changed meanwhile is measured again and taken at its
+      // new size.
       const bool whole =
           lastFileSize <= BlockSize &&
           writer.Record(FileRecordHeader(nameLength, lastFileSize), folder.Name(), own, source);

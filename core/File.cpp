@@ -113,13 +113,12 @@ void File::ReadExact(void* data, std::size_t n) {
   }
 }
 
-bool File::ReadExactToEnd(void* data, std::size_t n) {
+bool File::ReadIfSize(void* data, std::size_t n) {
   auto* bytes = static_cast<char*>(data);
   std::size_t got = ReadOnce(bytes, n + 1);
   // Fewer than n: the system gave less at once than there is, or the file is
   // shorter; only reading on tells which.
   if (got < n) got += ReadSome(bytes + got, n + 1 - got);
-  if (got < n) FailShort();
   return got == n;
 }
 

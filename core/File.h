@@ -142,7 +142,7 @@ class File {
   // `listedSize` bytes, itself and not a link: where the system allows, on the
   // strength of that look, without a look of its own (a look per file is a
   // tenth of a pack of small files). Its SizeAtOpen() is then the listed size,
-  // and the reader finds out whether the file still has it (ReadExactToEnd).
+  // and the reader finds out whether the file still has it (ReadIfSize).
   // Something else put in its place meanwhile fails to open or to read.
   static File OpenListedIn(const Folder& folder, const std::string& name, std::string path,
                            std::int64_t listedSize);
@@ -176,11 +176,11 @@ class File {
   std::size_t ReadSomeAt(void* data, std::size_t n, std::int64_t offset);
   // Reads exactly n bytes; a file that ends sooner is an error.
   void ReadExact(void* data, std::size_t n);
-  // Reads exactly n bytes into `data`, which has room for n + 1, and says
-  // whether the file ends there (false: it holds more). The read asks for one
-  // byte more, so a file of n bytes shows its end without a second read. A file
-  // that ends sooner is an error.
-  bool ReadExactToEnd(void* data, std::size_t n);
+  // Reads the file's bytes into `data`, which has room for n + 1, and says
+  // whether it held exactly n (false: more or fewer, and what was read is of no
+  // use). The read asks for one byte more, so a file of n bytes shows its end
+  // without a second read.
+  bool ReadIfSize(void* data, std::size_t n);
   // Writes all n bytes; a short write (a full disk) is an error.
   void WriteAll(const void* data, std::size_t n);
   // Counts n bytes that the system wrote into the file for the program (its own

@@ -98,8 +98,9 @@ File File::OpenReadIn(const Folder& folder, const std::string& name, std::string
 File File::OpenListedIn(const Folder& folder, const std::string& name, std::string path,
                         std::int64_t listedSize) {
   // Not through a link: the listing saw the file itself. A FIFO put in its
-  // place opens without waiting and reads nothing, a folder fails to read, and
-  // either ends the file sooner than its size: an error, never a hang.
+  // place opens without waiting and reads nothing, which has the reader
+  // measure it again and refuse it; a folder fails to read: an error, never a
+  // hang.
   const int fd = ::openat(folder.fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowFileError(CannotOpenFileText, path, errno);
   return File(fd, std::move(path), listedSize);
@@ -124,6 +125,9 @@ void File::Release(std::intptr_t handle) {
 std::int64_t File::Size() const {
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Не удалось узнать размер файла", errno);
+  // A file opened on the strength of a listing's look may have been replaced
+  // by something else since; its size would say nothing.
+  if (!S_ISREG(st.st_mode)) ThrowFileError(CannotOpenFileText, path_, NotRegularFileReason);
   return st.st_size;
 }
 

@@ -593,9 +593,6 @@ TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
          std::filesystem::create_directory(dir / "T/small");
        },
        "T/small"},
-      {"a small file cut short after the listing",
-       [](const TempDir& dir, ScriptedGauge&) { std::filesystem::resize_file(dir / "T/small", 2); },
-       "T/small"},
 #ifndef _WIN32
       {"a FIFO in the place of a file, which must not hold the pack up",
        [](const TempDir& dir, ScriptedGauge&) {
@@ -630,16 +627,16 @@ TEST(ArchivePack, AnArchiveEndedByAnErrorIsRemovedAndTheErrorSaysSo) {
 }
 
 // A small file is taken at the size the listing saw, which its one read checks:
-// one that has grown since is taken whole at its new size, whatever it is.
-TEST(ArchivePack, ASmallFileThatGrewAfterTheListingIsPackedWholeAtItsNewSize) {
-  for (const std::int64_t grown : {std::int64_t{7}, BlockSize, 3 * BlockSize + 5}) {
-    SCOPED_TRACE(grown);
+// one that has grown or shrunk since is taken whole at its new size, whatever it is.
+TEST(ArchivePack, ASmallFileResizedAfterTheListingIsPackedWholeAtItsNewSize) {
+  for (const std::int64_t now : {std::int64_t{2}, std::int64_t{7}, BlockSize, 3 * BlockSize + 5}) {
+    SCOPED_TRACE(now);
     TempDir dir;
     std::filesystem::create_directories(dir / "T");
     WriteFile(dir / "T/a", "before");
     WriteFile(dir / "T/b", "next");
     const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
-    WriteFile(dir / "T/a", PatternBytes(grown));
+    WriteFile(dir / "T/a", PatternBytes(now));
     kolvex::SilentGauge gauge;
     kolvex::CopyBuffer buffer;
     EXPECT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
