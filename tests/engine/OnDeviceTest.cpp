@@ -119,6 +119,18 @@ void CopyAcross(const TempDir& dir, std::int64_t size, bool kernelCopy = true) {
   kolvex::BlockCopy(source, target, size, done, buffer, gauge);
 }
 
+// What the restore of `archive` into `folder` failed with; empty when it did not.
+std::string RestoreFailure(const std::string& archive, const std::string& folder) {
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  try {
+    kolvex::RestoreArchive(archive, folder, gauge, buffer);
+  } catch (const kolvex::FileError& error) {
+    return error.what();
+  }
+  return {};
+}
+
 }  // namespace
 
 TEST(OnDevice, EachFileIsFlushedAndThenTheFolderItsNameIsIn) {
@@ -256,15 +268,9 @@ TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
   std::filesystem::create_directory(NativePath(dir / "out"));
   FlushWatch watch;
   watch.Fail(Kind::FileSystem, dir / "out", EIO);
-  kolvex::SilentGauge gauge;
-  kolvex::CopyBuffer buffer;
-  try {
-    kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
-    ADD_FAILURE() << "no error";
-  } catch (const kolvex::FileError& error) {
-    EXPECT_EQ(error.what(), std::string(kolvex::FolderFlushFailedText) + " «" + (dir / "out") +
-                                "»: " + std::strerror(EIO));
-  }
+  EXPECT_EQ(RestoreFailure(dir / "in.aiof", dir / "out"),
+            std::string(kolvex::FolderFlushFailedText) + " «" + (dir / "out") +
+                "»: " + std::strerror(EIO));
 }
 
 // Files are closed a batch at a time beside the restore; a file whose close
@@ -283,15 +289,8 @@ TEST(OnDevice, ARestoredFileThatFailsToCloseIsAnErrorNamingIt) {
     std::filesystem::create_directory(NativePath(dir / "out"));
     const std::string failing = dir / ("out/d/f" + std::to_string(c.failing));
     CloseFault fault(failing, EIO);
-    kolvex::SilentGauge gauge;
-    kolvex::CopyBuffer buffer;
-    try {
-      kolvex::RestoreArchive(dir / "in.aiof", dir / "out", gauge, buffer);
-      ADD_FAILURE() << "no error";
-    } catch (const kolvex::FileError& error) {
-      EXPECT_EQ(error.what(),
-                std::string(kolvex::WriteFailedText) + " «" + failing + "»: " + std::strerror(EIO));
-    }
+    EXPECT_EQ(RestoreFailure(dir / "in.aiof", dir / "out"),
+              std::string(kolvex::WriteFailedText) + " «" + failing + "»: " + std::strerror(EIO));
   }
 }
 
