@@ -67,9 +67,14 @@ std::string DecodeName(std::string_view bytes) {
 }
 
 std::string RecordPathOf(std::string_view name) {
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
+  std::string path;
+  AssignRecordPath(path, name);
   return path;
+}
+
+void AssignRecordPath(std::string& path, std::string_view name) {
+  path.assign(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
 }
 
 std::optional<NameFault> CheckRecordName(std::string_view name) {

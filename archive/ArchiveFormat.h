@@ -61,6 +61,8 @@ std::string PrintableName(std::string_view name);
 // A record name (decoded) as a path below the folder it is restored into: the
 // parts between "\" or "/" joined with "/".
 std::string RecordPathOf(std::string_view name);
+// The same into `path`, whose room is kept: a restore makes one per record.
+void AssignRecordPath(std::string& path, std::string_view name);
 
 // Why a record name must not be restored: it could reach outside the folder
 // being restored into, or would be cut short by the system.

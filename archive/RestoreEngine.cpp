@@ -271,7 +271,7 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   std::string name;
   while (!stopped && reader.Next()) {
     const ArchiveRecord& record = reader.Record();
-    name = RecordPathOf(record.name);
+    AssignRecordPath(name, record.name);
     if (record.header.IsFolder()) {
       folded = !made([&] { target.MakeFolder(name); });
       if (folded) break;
