@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Descriptors.h"
+#include "core/Folder.h"
 
 namespace kolvex {
 
@@ -12,9 +13,10 @@ namespace {
 // Files closed at a wake: one wake per file would cost more than the closing.
 constexpr std::size_t kBatch = 32;
 
-// Descriptors kept free besides the two batches: the command's own files and
-// folders, and a few the system may open meanwhile.
-constexpr std::int64_t kKeptFree = 16;
+// Descriptors kept free besides the two batches: the folders a command holds
+// on the way down to the file it makes, its own files, and a few the system
+// may open meanwhile.
+constexpr std::int64_t kKeptFree = static_cast<std::int64_t>(HeldFolderLevels) + 16;
 
 }  // namespace
 

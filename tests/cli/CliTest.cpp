@@ -629,6 +629,37 @@ TEST_F(Cli, ChecksumsComeOutTheSameWhateverThreadsTheSystemStarts) {
 #endif
 }
 
+// The restore holds the folders on the way down to a file open, and closes
+// the files it made a batch at a time beside itself; under a low limit on open
+// files the two together stay within it, the batches closed where they are made.
+TEST_F(Cli, ARestoreOfADeepTreeKeepsWithinTheLimitOnOpenFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs RLIMIT_NOFILE";
+#else
+  // Files near the top first, so that the closing has started before the
+  // folders on the way down are held.
+  std::string archive = FolderRecord("d1");
+  for (int i = 0; i < 100; ++i) archive += FileRecord("d1\\top" + std::to_string(i), "t");
+  std::string folder = "d1";
+  for (int level = 2; level <= 40; ++level) {
+    folder += "\\d" + std::to_string(level);
+    archive += FolderRecord(folder);
+  }
+  for (int i = 0; i < 100; ++i) {
+    archive += FileRecord(folder + "\\f" + std::to_string(i), std::to_string(i));
+  }
+  WriteFile(dir / "deep.aiof", archive);
+  for (int limit : {90, 130}) {
+    SCOPED_TRACE(limit);
+    Surroundings fewFiles;
+    fewFiles.openFilesLimit = limit;
+    const std::string out = dir / ("deep" + std::to_string(limit));
+    const CliRun run = RunCli({"restore", dir / "deep.aiof", out}, {}, fewFiles);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+#endif
+}
+
 TEST_F(Cli, APackOfManyFilesKeepsWithinTheLimitOnOpenFiles) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs RLIMIT_NOFILE";
@@ -639,15 +670,28 @@ TEST_F(Cli, APackOfManyFilesKeepsWithinTheLimitOnOpenFiles) {
   for (int i = 0; i < 200; ++i) {
     WriteFile(tree + (i % 2 == 0 ? "/f" : "/sub/f") + std::to_string(i), std::to_string(i));
   }
-  ASSERT_EQ(RunCli({"pack", dir / "free.aiof", tree}).exitCode, 0);
-  for (int limit : {32, 20}) {
-    SCOPED_TRACE(limit);
-    const std::string archive = dir / ("limited" + std::to_string(limit) + ".aiof");
+  // The files at the bottom of a deep branch are opened ahead while the
+  // folders on the way down to them are held open too.
+  std::string deep = dir / "deep";
+  kolvex::MakeFolder(deep);
+  const std::string deepTree = deep;
+  for (int level = 1; level <= 40; ++level)
+    kolvex::MakeFolder(deep += "/d" + std::to_string(level));
+  for (int i = 0; i < 100; ++i) WriteFile(deep + "/f" + std::to_string(i), std::to_string(i));
+  struct Case {
+    std::string tree;
+    int limit;
+  };
+  for (const Case& c : {Case{tree, 32}, Case{tree, 20}, Case{deepTree, 100}}) {
+    SCOPED_TRACE(c.tree + " " + std::to_string(c.limit));
+    const std::string free = dir / ("free" + std::to_string(c.limit) + ".aiof");
+    ASSERT_EQ(RunCli({"pack", free, c.tree}).exitCode, 0);
+    const std::string archive = dir / ("limited" + std::to_string(c.limit) + ".aiof");
     Surroundings fewFiles;
-    fewFiles.openFilesLimit = limit;
-    CliRun run = RunCli({"pack", archive, tree}, {}, fewFiles);
+    fewFiles.openFilesLimit = c.limit;
+    CliRun run = RunCli({"pack", archive, c.tree}, {}, fewFiles);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(archive), ReadFile(dir / "free.aiof"));
+    EXPECT_EQ(ReadFile(archive), ReadFile(free));
   }
 #endif
 }
