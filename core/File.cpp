@@ -4,13 +4,9 @@
 
 namespace kolvex {
 
-namespace {
-
 std::string PlainQuoted(const std::string& path) {
   return "«" + path + "»";
 }
-
-}  // namespace
 
 std::string FileFaultText(const FileFault& fault,
                           const std::function<std::string(const std::string&)>& quoted) {

@@ -78,6 +78,8 @@ std::string FileFaultText(const FileFault& fault,
                           const std::function<std::string(const std::string&)>& quoted);
 // The same with every path as it is, for logs: what a FileError's what() says.
 std::string FileFaultText(const FileFault& fault);
+// A path in quotes, as it is: how logs and what() show paths.
+std::string PlainQuoted(const std::string& path);
 
 class FileError : public std::runtime_error {
  public:

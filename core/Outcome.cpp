@@ -37,9 +37,7 @@ std::string PhrasedText(const Fault& fault,
 }
 
 std::string PhrasedText(const Fault& fault) {
-  return PhrasedText(
-      fault, [](const std::string& path) { return "«" + path + "»"; },
-      [](const std::string& text) { return text; });
+  return PhrasedText(fault, PlainQuoted, [](const std::string& text) { return text; });
 }
 
 }  // namespace kolvex

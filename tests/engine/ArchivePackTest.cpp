@@ -90,6 +90,18 @@ kolvex::PackResult Pack(const std::vector<std::string>& items, const std::string
 
 const std::string kZero7(7, '\0');
 
+// Packs `list`, of the folder "T" in `dir`, and restores it: "T" comes back as
+// it is now.
+void ExpectRestoredAsPacked(const TempDir& dir, const kolvex::EntryList& list) {
+  kolvex::SilentGauge gauge;
+  kolvex::CopyBuffer buffer;
+  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
+            kolvex::RestoreOutcome::Done);
+  EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
+}
+
 }  // namespace
 
 TEST(ArchivePack, FoldersAreListedFromTheMostRecentlyFoundOne) {
@@ -182,15 +194,8 @@ TEST(ArchivePack, FoldersOfOneNameAndADeepBranchComeBackWhole) {
     std::filesystem::create_directories(dir / folder);
     WriteFile(dir / (folder + "/f"), "in " + folder);
   }
-  kolvex::EntryList list =
-      kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped);
-  kolvex::SilentGauge gauge;
-  kolvex::CopyBuffer buffer;
-  ASSERT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
-  std::filesystem::create_directory(dir / "out");
-  ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
-            kolvex::RestoreOutcome::Done);
-  EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
+  ExpectRestoredAsPacked(
+      dir, kolvex::BuildEntryList({dir / "T"}, SortedListing, kolvex::ListedSizes::Skipped));
 }
 
 TEST(ArchivePack, ItemsGoLastFirstEachNamedFromItsOwnFolder) {
@@ -637,13 +642,7 @@ TEST(ArchivePack, ASmallFileResizedAfterTheListingIsPackedWholeAtItsNewSize) {
     WriteFile(dir / "T/b", "next");
     const kolvex::EntryList list = kolvex::BuildEntryList({dir / "T"}, SortedListing);
     WriteFile(dir / "T/a", PatternBytes(now));
-    kolvex::SilentGauge gauge;
-    kolvex::CopyBuffer buffer;
-    EXPECT_FALSE(kolvex::WriteArchive(list, dir / "t.aiof", gauge, buffer).stopped);
-    std::filesystem::create_directory(dir / "out");
-    ASSERT_EQ(kolvex::RestoreArchive(dir / "t.aiof", dir / "out", gauge, buffer).status,
-              kolvex::RestoreOutcome::Done);
-    EXPECT_EQ(TreeOf(dir / "out/T"), TreeOf(dir / "T"));
+    ExpectRestoredAsPacked(dir, list);
   }
 }
 
