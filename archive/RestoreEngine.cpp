@@ -8,7 +8,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/TargetFolder.h"
 #include "core/ChecksumFile.h"
-#include "core/FileCloser.h"
+#include "core/FileFinisher.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 
@@ -77,13 +77,16 @@ constexpr std::int64_t kPage = 4096;
 // near a fraction of a second of the device's writing.
 class SmallFileGroups {
  public:
-  explicit SmallFileGroups(const FolderOnDevice& device) : device_(device) {}
+  SmallFileGroups(const FolderOnDevice& device, FileFinisher& finisher)
+      : device_(device), finisher_(finisher) {}
 
-  // Counts `bytes` written; flushes when the group is full.
+  // Counts `bytes` written; flushes when the group is full, once the files
+  // handed to the finisher are written.
   void Wrote(std::int64_t bytes) {
     unflushed_ += bytes;
     if (unflushed_ < group_) return;
     const auto start = std::chrono::steady_clock::now();
+    finisher_.Settle();
     device_.FlushAll();
     const auto took = std::chrono::steady_clock::now() - start;
     if (took < kQuick) {
@@ -100,6 +103,7 @@ class SmallFileGroups {
   static constexpr std::int64_t kLargest = std::int64_t{256} << 20;
 
   const FolderOnDevice& device_;
+  FileFinisher& finisher_;
   std::int64_t group_ = WriteBehindWindow;
   std::int64_t unflushed_ = 0;
 };
@@ -216,23 +220,23 @@ void ArchiveReader::HashRest(CopyBuffer& buffer) {
   seen_.hashed += rest;
 }
 
+const char* ArchiveReader::SmallData(Gauge& gauge) {
+  const std::int64_t size = Record().header.DataSize;
+  // What BlockCopy does with at most one block, from the piece in hand: no
+  // look at the gauge, which stays at 0.
+  const char* data = pieces_.At(records_.DataAt(), static_cast<std::size_t>(size));
+  if (data == nullptr) pieces_.Archive().FailShort();
+  gauge.SetTotal(size);
+  gauge.BytesMoved(size);
+  gauge.SetDone(0);
+  return data;
+}
+
 bool ArchiveReader::CopyData(File& target, Gauge& gauge, CopyBuffer& buffer) {
   const std::int64_t size = Record().header.DataSize;
   const std::int64_t dataAt = records_.DataAt();
   std::int64_t done = 0;
   gauge.SetTotal(size);
-  if (size <= BlockSize) {
-    // What BlockCopy does with at most one block, from the piece in hand: no
-    // look at the gauge, which stays at 0.
-    const char* data = pieces_.At(dataAt, static_cast<std::size_t>(size));
-    if (data == nullptr) {
-      pieces_.Archive().FailShort();
-    }
-    target.WriteAll(data, static_cast<std::size_t>(size));
-    gauge.BytesMoved(size);
-    gauge.SetDone(0);
-    return false;
-  }
   pieces_.Archive().Seek(dataAt);
   if (seen_.digest == nullptr)
     return BlockCopy(pieces_.Archive(), target, size, done, buffer, gauge);
@@ -251,9 +255,9 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
   if (digest != nullptr) reader.HashInto(*digest);
   TargetFolder target(targetFolder);
   const FolderOnDevice device(targetFolder);
+  FileFinisher finisher(buffer);
   // Each file and folder is counted as the pages it takes at least.
-  SmallFileGroups groups(device);
-  FileCloser closer;
+  SmallFileGroups groups(device, finisher);
   bool stopped = false;
   bool folded = false;
   // Makes the record's file or folder; false when its name is taken though no
@@ -281,17 +285,24 @@ RestoreOutcome RestoreArchive(const std::string& archivePath, const std::string&
       folded = !made([&] { created.emplace(target.CreateFile(name)); });
       if (folded) break;
       File& file = *created;
-      stopped = reader.CopyData(file, gauge, buffer);
       const std::int64_t size = record.header.DataSize;
       // A large file has been written behind and is flushed by itself, which
       // names it should the device fail; a small one goes with its group.
       const bool byItself = device.FlushesFilesOneByOne() || size >= WriteBehindWindow;
-      if (byItself) file.Flush();
-      closer.Close(std::move(file));
+      if (size <= BlockSize) {
+        finisher.Finish(std::move(file), reader.SmallData(gauge), static_cast<std::size_t>(size),
+                        byItself);
+      } else {
+        // The copy takes the whole buffer.
+        finisher.Settle();
+        stopped = reader.CopyData(file, gauge, buffer);
+        if (byItself) file.Flush();
+        finisher.Close(std::move(file));
+      }
       if (!byItself) groups.Wrote((size + kPage - 1) / kPage * kPage + kPage);
     }
   }
-  closer.Finish();
+  finisher.Settle();
   // Also after a stop, at damage or at names folded: what was restored is on the device.
   device.FlushAll();
   if (reader.Damage()) return {RestoreOutcome::Damaged, reader.Damage(), std::nullopt};

@@ -52,8 +52,12 @@ class ArchiveReader {
   bool Next() { return records_.Next(); }
   const ArchiveRecord& Record() const { return records_.Record(); }
   const std::optional<ArchiveDamage>& Damage() const { return records_.Damage(); }
-  // Copies the data of the file record in hand into `target`, with the gauge
-  // scaled for this record alone; true when the user stopped the copy.
+  // The data of the file record in hand, of at most one block, counted on the
+  // gauge as moved; it stays until the next record is read.
+  const char* SmallData(Gauge& gauge);
+  // Copies the data of the file record in hand, of more than one block, into
+  // `target`, with the gauge scaled for this record alone; true when the user
+  // stopped the copy.
   bool CopyData(File& target, Gauge& gauge, CopyBuffer& buffer);
   std::int64_t Remaining() const { return records_.Remaining(); }
   bool NameMetBefore() { return records_.NameMetBefore(); }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "support/FlushWatch.h"
 #include "support/PartFiles.h"
 #include "support/VolumeFault.h"
+#include "support/WriteFault.h"
 #include "testkit/TempDir.h"
 
 using kolvex::BlockSize;
@@ -273,24 +275,55 @@ TEST(OnDevice, ARestoreWhoseFileSystemFailsToFlushIsAnErrorNamingItsFolder) {
                 "»: " + std::strerror(EIO));
 }
 
-// Files are closed a batch at a time beside the restore; a file whose close
-// reports a failure ends it all the same, named, wherever it was in its batch.
-TEST(OnDevice, ARestoredFileThatFailsToCloseIsAnErrorNamingIt) {
+// Files are written and closed a batch at a time beside the restore; a file
+// whose write or close reports a failure ends it all the same, named, wherever
+// it was in its batch, and every other file made has all its bytes.
+TEST(OnDevice, ARestoredFileThatFailsToBeWrittenOrClosedIsAnErrorNamingIt) {
   struct Case {
     int files;
     int failing;
   };
-  for (const Case c : {Case{3, 2}, Case{100, 50}, Case{100, 100}}) {
-    SCOPED_TRACE(testing::Message() << c.failing << " of " << c.files);
-    TempDir dir;
-    std::string archive = FolderRecord("d");
-    for (int i = 1; i <= c.files; ++i) archive += FileRecord("d\\f" + std::to_string(i), "data");
-    WriteFile(dir / "in.aiof", archive);
-    std::filesystem::create_directory(NativePath(dir / "out"));
-    const std::string failing = dir / ("out/d/f" + std::to_string(c.failing));
-    CloseFault fault(failing, EIO);
-    EXPECT_EQ(RestoreFailure(dir / "in.aiof", dir / "out"),
-              std::string(kolvex::WriteFailedText) + " «" + failing + "»: " + std::strerror(EIO));
+  for (const bool inWrite : {true, false}) {
+    for (const Case c : {Case{3, 2}, Case{100, 50}, Case{100, 100}}) {
+      SCOPED_TRACE(testing::Message()
+                   << (inWrite ? "write" : "close") << ", " << c.failing << " of " << c.files);
+      TempDir dir;
+      std::string archive = FolderRecord("d");
+      for (int i = 1; i <= c.files; ++i) archive += FileRecord("d\\f" + std::to_string(i), "data");
+      WriteFile(dir / "in.aiof", archive);
+      std::filesystem::create_directory(NativePath(dir / "out"));
+      const std::string failing = dir / ("out/d/f" + std::to_string(c.failing));
+      std::optional<CloseFault> closeFault;
+      std::optional<WriteFault> writeFault;
+      if (inWrite) {
+        writeFault.emplace(failing, 2);
+      } else {
+        closeFault.emplace(failing, EIO);
+      }
+      EXPECT_EQ(RestoreFailure(dir / "in.aiof", dir / "out"),
+                std::string(kolvex::WriteFailedText) + " «" + failing + "»: " + std::strerror(EIO));
+      for (int i = 1; i <= c.files; ++i) {
+        const std::string file = dir / ("out/d/f" + std::to_string(i));
+        if (i == c.failing || (i > c.failing && !Exists(file))) continue;
+        EXPECT_EQ(ReadFile(file), "data") << file;
+      }
+    }
+  }
+}
+
+// A restore that ends on an error of its own still writes every file it made
+// before it.
+TEST(OnDevice, FilesMadeBeforeAFailureHaveAllTheirBytes) {
+  TempDir dir;
+  std::string archive = FolderRecord("d");
+  for (int i = 1; i <= 40; ++i) archive += FileRecord("d\\f" + std::to_string(i), "data");
+  // No file system takes a name this long.
+  archive += FileRecord("d\\" + std::string(300, 'n'), "data");
+  WriteFile(dir / "in.aiof", archive);
+  std::filesystem::create_directory(NativePath(dir / "out"));
+  EXPECT_NE(RestoreFailure(dir / "in.aiof", dir / "out"), "");
+  for (int i = 1; i <= 40; ++i) {
+    EXPECT_EQ(ReadFile(dir / ("out/d/f" + std::to_string(i))), "data") << i;
   }
 }
 
