@@ -7,6 +7,7 @@
 #include "archive/FileOpener.h"
 #include "core/File.h"
 #include "core/Folder.h"
+#include "core/PieceWriter.h"
 #include "core/Text.h"
 #include "core/Unfinished.h"
 
@@ -15,13 +16,13 @@ namespace kolvex {
 namespace {
 
 // Gathers record heads, and the bytes of files of at most one block, in the
-// copy buffer and writes them to the archive in large pieces: a tree of many
-// small files then costs one read per file, not a write and a copy. What is
-// gathered is written before a larger file's bytes, which BlockCopy moves
-// through the same buffer, and at the end.
+// copy buffer and writes them to the archive in large pieces, on a thread of
+// their own (PieceWriter): a tree of many small files then costs one read per
+// file, not a write and a copy. What is gathered is written before a larger
+// file's bytes, which BlockCopy moves through the same buffer, and at the end.
 class RecordWriter {
  public:
-  RecordWriter(File& archive, CopyBuffer& buffer) : archive_(archive), buffer_(buffer) {}
+  RecordWriter(File& archive, CopyBuffer& buffer) : pieces_(archive, buffer) {}
 
   // A head whose name is `folder`, "\" and `own`, or `own` alone for an item.
   void Head(const RecordHeader& header, std::string_view folder, std::string_view own) {
@@ -52,16 +53,11 @@ class RecordWriter {
     return true;
   }
 
-  // What was gathered is given up before it is written: after a write that
-  // failed part way, writing it again would repeat the bytes that went out.
-  // Hashed before the buffer is filled again.
+  // Writes what was gathered, and waits until it is written and hashed: the
+  // buffer is free then for a large file's copy.
   void Flush() {
-    const std::size_t n = std::exchange(gathered_, 0);
-    archive_.WriteAll(buffer_.Data(), n);
-    if (buffer_.digests != nullptr) {
-      buffer_.digests->Hand(buffer_.Data(), n);
-      buffer_.digests->Wait();
-    }
+    Pass();
+    pieces_.Settle();
   }
 
  private:
@@ -82,15 +78,18 @@ class RecordWriter {
     std::memcpy(at, own.data(), own.size());
   }
 
+  // What was gathered is given up as it is handed over: after a write that
+  // failed part way, writing it again would repeat the bytes that went out.
+  void Pass() { pieces_.Write(std::exchange(gathered_, 0)); }
+
   // A head (at most RecordHeaderSize + MaxNameLength bytes), with one block and
-  // a byte more, always fits in an emptied buffer.
+  // a byte more, always fits in an emptied piece.
   char* Room(std::size_t n) {
-    if (gathered_ + n > buffer_.Size()) Flush();
-    return buffer_.Data() + gathered_;
+    if (gathered_ + n > pieces_.Room()) Pass();
+    return pieces_.Piece() + gathered_;
   }
 
-  File& archive_;
-  CopyBuffer& buffer_;
+  PieceWriter pieces_;
   std::size_t gathered_ = 0;
 };
 
