@@ -119,7 +119,7 @@ class Lister {
           stack.push_back({list_.entries.size() - 1, seen.id});
         }
       }
-      if (!unmeasured.empty()) sizeLooks_.Hand(path, std::move(unmeasured));
+      if (!unmeasured.empty()) sizeLooks_.Hand(folder, std::move(unmeasured));
       if (stack.empty()) return true;
       current = stack.back();
       stack.pop_back();

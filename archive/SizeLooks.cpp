@@ -1,8 +1,10 @@
 #include "archive/SizeLooks.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
+#include "core/Descriptors.h"
 #include "core/Folder.h"
 
 namespace kolvex {
@@ -12,6 +14,13 @@ namespace {
 // Files handed over at once: a wake per folder would cost more than the looks
 // of a folder's few files.
 constexpr std::size_t kBatchFiles = 256;
+
+// Folders held open for the thread at most, each a descriptor.
+constexpr std::int64_t kMostHeld = 64;
+
+// Descriptors kept free besides: the folders the listing holds on the way down
+// to the one it lists, and a few the system may open meanwhile.
+constexpr std::int64_t kKeptFree = static_cast<std::int64_t>(HeldFolderLevels) + 16;
 
 }  // namespace
 
@@ -25,26 +34,38 @@ SizeLooks::~SizeLooks() {
   thread_.join();
 }
 
-void SizeLooks::Look(const Batch& batch, std::vector<Size>& found) {
-  for (const Folder& folder : batch) {
-    // Reached by its path as it was listed; one that cannot be opened now
-    // leaves its files to be measured as they are opened, which reports what
-    // is wrong.
-    const kolvex::Folder open = kolvex::Folder::Open(folder.path, FolderUse::Reach);
-    for (const File& file : folder.files) {
-      std::int64_t size = -1;
-      if (open.IsOpen()) {
-        const PathLook look = open.Look(file.name);
-        if (look.kind == PathLook::File) size = look.size;
-      }
-      found.push_back({file.entry, size});
-    }
+void SizeLooks::Look(const kolvex::Folder& folder, const std::vector<File>& files,
+                     std::vector<Size>& found) {
+  for (const File& file : files) {
+    const PathLook look = folder.Look(file.name);
+    found.push_back({file.entry, look.kind == PathLook::File ? look.size : -1});
   }
 }
 
-void SizeLooks::Hand(std::string path, std::vector<File> files) {
+void SizeLooks::Look(const Batch& batch, std::vector<Size>& found) {
+  for (const Folder& folder : batch) Look(folder.open, folder.files, found);
+}
+
+bool SizeLooks::MayHold() {
+  if (!measured_) {
+    measured_ = true;
+    mostFolders_ = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(DescriptorsLeft() - kKeptFree, 0, kMostHeld));
+  }
+  if (started_ && !thread_.joinable()) return false;
+  std::lock_guard lock(mutex_);
+  return waitingFolders_ + batch_.size() < mostFolders_;
+}
+
+void SizeLooks::Hand(const kolvex::Folder& folder, std::vector<File> files) {
+  // The folder itself again, for the thread: one short look, not its whole path.
+  kolvex::Folder held = MayHold() ? folder.OpenIn(".", FolderUse::Reach) : kolvex::Folder();
+  if (!held.IsOpen()) {
+    Look(folder, files, foundHere_);
+    return;
+  }
   batchFiles_ += files.size();
-  batch_.push_back({std::move(path), std::move(files)});
+  batch_.push_back({std::move(held), std::move(files)});
   if (batchFiles_ < kBatchFiles) return;
   if (!started_) {
     started_ = true;
@@ -63,6 +84,7 @@ void SizeLooks::Hand(std::string path, std::vector<File> files) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
+    waitingFolders_ += batch.size();
     waiting_.push_back(std::move(batch));
     wake = threadWaits_;
   }
@@ -83,6 +105,10 @@ void SizeLooks::Run() {
         waiting_.pop_front();
       }
       Look(batch, found_);
+      const std::size_t folders = batch.size();
+      batch.clear();
+      std::lock_guard lock(mutex_);
+      waitingFolders_ -= folders;
     }
   } catch (...) {
     // Too little memory for the sizes: Finish reports it.

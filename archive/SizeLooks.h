@@ -9,14 +9,18 @@
 #include <thread>
 #include <vector>
 
+#include "core/Folder.h"
+
 namespace kolvex {
 
 // The sizes of the files a folder listing named as regular files, where the
 // listing does not tell them (POSIX), looked up on a thread of its own while
 // the listing goes on: a look per file costs about as much as the listing
-// itself, and on two cores the two overlap. The lister joins in once it is
-// done. Without a thread to spare, each folder's files are looked at as they
-// are handed over.
+// itself, and on two cores the two overlap. Each folder handed over is held
+// open, so that its files are looked at from it, never by its whole path
+// again. When many folders wait already, or without a thread to spare, the
+// lister looks at a folder's files itself as it hands them over, and it joins
+// in once it is done.
 class SizeLooks {
  public:
   // A file to look at: its entry in the list, and its name in its folder.
@@ -37,20 +41,24 @@ class SizeLooks {
   SizeLooks(const SizeLooks&) = delete;
   SizeLooks& operator=(const SizeLooks&) = delete;
 
-  // The files `files` in the folder `path`, to be looked at.
-  void Hand(std::string path, std::vector<File> files);
+  // The files `files` in the folder `folder`, just listed, to be looked at.
+  void Hand(const kolvex::Folder& folder, std::vector<File> files);
   // Every size handed over, once all are looked at; throws what a look threw.
   std::vector<Size> Finish();
 
  private:
   struct Folder {
-    std::string path;
+    kolvex::Folder open;
     std::vector<File> files;
   };
   using Batch = std::vector<Folder>;
 
+  // Whether one more folder may be held open for the thread.
+  bool MayHold();
   void Run();
-  // Looks at the files of a batch's folders, adding to `found`.
+  // Looks at `files` in `folder`, adding to `found`.
+  static void Look(const kolvex::Folder& folder, const std::vector<File>& files,
+                   std::vector<Size>& found);
   static void Look(const Batch& batch, std::vector<Size>& found);
 
   // The lister's own: folders not handed over yet, and their files' count.
@@ -59,6 +67,9 @@ class SizeLooks {
   std::mutex mutex_;
   std::condition_variable handed_;  // the thread waits for a batch
   std::deque<Batch> waiting_;
+  std::size_t waitingFolders_ = 0;  // held open in waiting_'s batches
+  std::size_t mostFolders_ = 0;     // that may be held open at once
+  bool measured_ = false;           // mostFolders_ is known
   bool threadWaits_ = false;
   bool finishing_ = false;
   bool quit_ = false;

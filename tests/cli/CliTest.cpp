@@ -678,11 +678,20 @@ TEST_F(Cli, APackOfManyFilesKeepsWithinTheLimitOnOpenFiles) {
   for (int level = 1; level <= 40; ++level)
     kolvex::MakeFolder(deep += "/d" + std::to_string(level));
   for (int i = 0; i < 100; ++i) WriteFile(deep + "/f" + std::to_string(i), std::to_string(i));
+  // Many folders of a few files, whose sizes are looked at from the folders
+  // as they were listed, held open for the thread beside the listing.
+  const std::string wide = dir / "wide";
+  for (int f = 0; f < 100; ++f) {
+    const std::string folder = wide + "/d" + std::to_string(f);
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 3; ++i) WriteFile(folder + "/f" + std::to_string(i), std::to_string(f));
+  }
   struct Case {
     std::string tree;
     int limit;
   };
-  for (const Case& c : {Case{tree, 32}, Case{tree, 20}, Case{deepTree, 100}}) {
+  for (const Case& c :
+       {Case{tree, 32}, Case{tree, 20}, Case{deepTree, 100}, Case{wide, 60}, Case{wide, 90}}) {
     SCOPED_TRACE(c.tree + " " + std::to_string(c.limit));
     const std::string free = dir / ("free" + std::to_string(c.limit) + ".aiof");
     ASSERT_EQ(RunCli({"pack", free, c.tree}).exitCode, 0);

@@ -122,6 +122,31 @@ TEST(PackFlow, EndsAtTheFirstCheckThatFailsAndAsksNothingAfterIt) {
 }
 
 #ifndef _WIN32
+// The room check counts every file of a tree of many folders, whether the
+// lister looked at a folder's files itself or handed them to the thread beside it.
+TEST(PackFlow, TheRoomCheckCountsEveryFileOfAWideTree) {
+  TempDir dir;
+  for (int f = 0; f < 100; ++f) {
+    const std::string folder = dir / ("wide/d" + std::to_string(f));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 3; ++i) WriteFile(folder + "/f" + std::to_string(i), PatternBytes(f + i));
+  }
+  TempDir whole;
+  ScriptedPack first;
+  first.items = {dir / "wide"};
+  first.archive = whole / "a.aiof";
+  ASSERT_EQ(kolvex::RunPack(first).kind, Outcome::Done);
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(whole / "a.aiof"));
+  TempDir out;
+  VolumeFault fault({out.Path(), std::nullopt, size - 1, 1});
+  ScriptedPack questions;
+  questions.items = {dir / "wide"};
+  questions.archive = out / "a.aiof";
+  const Outcome outcome = kolvex::RunPack(questions);
+  EXPECT_EQ(outcome.kind, Outcome::Refused);
+  EXPECT_EQ(PhraseOf(outcome.fault), PhraseOf(kolvex::NoRoomFault(out.Path(), size, size - 1)));
+}
+
 // An archive larger than FAT holds, or than its folder has room for, is refused
 // after the listing, before it exists; one that just fits is written. Its size
 // counts every record's head, its whole name and a file's data.
