@@ -80,7 +80,9 @@ class RecordWriter {
 
   // What was gathered is given up as it is handed over: after a write that
   // failed part way, writing it again would repeat the bytes that went out.
-  void Pass() { pieces_.Write(std::exchange(gathered_, 0)); }
+  void Pass() {
+    if (gathered_ > 0) pieces_.Write(std::exchange(gathered_, 0));
+  }
 
   // A head (at most RecordHeaderSize + MaxNameLength bytes), with one block and
   // a byte more, always fits in an emptied piece.
