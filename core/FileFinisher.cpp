@@ -11,8 +11,9 @@ namespace kolvex {
 
 namespace {
 
-// Files handed over at once: one wake per file would cost more than the work.
-constexpr std::size_t kBatch = 32;
+// Files handed over at once: one wake per file would cost more than the work,
+// and larger batches measured slower on a tree of the smallest files.
+constexpr std::size_t kBatch = 16;
 
 // Descriptors kept free besides the two batches: the folders a command holds
 // on the way down to the file it makes, its own files, and a few the system
