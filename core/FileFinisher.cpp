@@ -25,15 +25,9 @@ constexpr std::int64_t kKeptFree = static_cast<std::int64_t>(HeldFolderLevels) +
 FileFinisher::~FileFinisher() {
   if (!thread_.joinable()) return;
   try {
+    if (!batch_.empty()) HandOver();
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
-    if (!batch_.empty()) {
-      writing_.swap(batch_);
-      writingBytes_ = buffer_.Half(upper_);
-      busy_ = true;
-      handed_.notify_one();
-      WaitIdle(lock);
-    }
   } catch (...) {
     // Too little memory to wait: the files are closed as they are dropped.
   }
@@ -57,56 +51,47 @@ void FileFinisher::Start() {
   }
 }
 
-void FileFinisher::Do(std::vector<Job>& jobs, const char* bytes, std::exception_ptr& failure) {
-  for (Job& job : jobs) {
-    try {
-      if (job.n > 0) job.file.WriteAll(bytes + job.at, job.n);
-      if (job.flush) job.file.Flush();
-      job.file.Close();
-    } catch (...) {
-      // The first failure is the one reported; the other files are finished
-      // all the same, and a file that failed is closed as it is dropped.
-      if (!failure) failure = std::current_exception();
-    }
-  }
+void FileFinisher::Do(Job& job, const char* bytes) {
+  if (job.n > 0) job.file.WriteAll(bytes + job.at, job.n);
+  if (job.flush) job.file.Flush();
+  job.file.Close();
 }
 
 void FileFinisher::Finish(File file, const char* data, std::size_t n, bool flush) {
   if (!started_) Start();
   if (!thread_.joinable()) {
-    std::vector<Job> one;
-    one.push_back({std::move(file), 0, n, flush});
-    std::exception_ptr failure;
-    Do(one, data, failure);
-    if (failure) std::rethrow_exception(failure);
+    Job here{std::move(file), 0, n, flush};
+    Do(here, data);
     return;
   }
-  if (batch_.size() >= kBatch || used_ + n > buffer_.Size() / 2) HandOver();
+  const bool failed = (batch_.size() >= kBatch || used_ + n > buffer_.Size() / 2) && HandOver();
   if (n > 0) std::memcpy(buffer_.Half(upper_) + used_, data, n);
   batch_.push_back({std::move(file), used_, n, flush});
   used_ += n;
   // This file too is written before the failure is reported.
-  if (failed_) Settle();
+  if (failed) Settle();
 }
 
 void FileFinisher::WaitIdle(std::unique_lock<std::mutex>& lock) {
   done_.wait(lock, [this] { return !busy_; });
 }
 
-void FileFinisher::HandOver() {
+bool FileFinisher::HandOver() {
+  bool failed = false;
   {
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
     writing_.swap(batch_);
     writingBytes_ = buffer_.Half(upper_);
     busy_ = true;
-    failed_ = failure_ != nullptr;
+    failed = failure_ != nullptr;
   }
   handed_.notify_one();
   // The files the thread finished, their objects left behind.
   batch_.clear();
   upper_ = !upper_;
   used_ = 0;
+  return failed;
 }
 
 void FileFinisher::Run() {
@@ -117,7 +102,15 @@ void FileFinisher::Run() {
       if (!busy_) return;
     }
     std::exception_ptr failure;
-    Do(writing_, writingBytes_, failure);
+    for (Job& job : writing_) {
+      try {
+        Do(job, writingBytes_);
+      } catch (...) {
+        // The first failure is the one reported; the other files are finished
+        // all the same, and a file that failed is closed as it is dropped.
+        if (!failure) failure = std::current_exception();
+      }
+    }
     {
       std::lock_guard lock(mutex_);
       if (failure && !failure_) failure_ = failure;

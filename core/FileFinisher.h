@@ -47,19 +47,18 @@ class FileFinisher {
   };
 
   void Start();
-  // Hands the batch in hand to the thread, once it is done with the last one,
-  // and learns whether a file it finished failed.
-  void HandOver();
+  // Hands the batch in hand to the thread, once it is done with the last one;
+  // true when a file it finished failed.
+  bool HandOver();
   void WaitIdle(std::unique_lock<std::mutex>& lock);
   void Run();
-  // Writes, flushes and closes each of `jobs`; the first failure is kept.
-  static void Do(std::vector<Job>& jobs, const char* bytes, std::exception_ptr& failure);
+  // Writes the job's bytes from the half at `bytes`, flushes and closes its file.
+  static void Do(Job& job, const char* bytes);
 
   CopyBuffer& buffer_;
   std::vector<Job> batch_;  // the caller's
   bool upper_ = false;      // the half the caller's batch is in
   std::size_t used_ = 0;
-  bool failed_ = false;
   std::vector<Job> writing_;  // the thread's while busy_
   const char* writingBytes_ = nullptr;
   std::mutex mutex_;

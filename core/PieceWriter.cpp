@@ -6,11 +6,9 @@
 
 namespace kolvex {
 
-PieceWriter::PieceWriter(File& target, CopyBuffer& buffer)
-    : target_(target), buffer_(buffer), piece_(buffer.Data()), room_(buffer.Size()) {
+PieceWriter::PieceWriter(File& target, CopyBuffer& buffer) : target_(target), buffer_(buffer) {
   try {
     thread_ = std::thread([this] { Run(); });
-    room_ = buffer.Size() / 2;
   } catch (const std::system_error&) {
     // No thread to spare: each piece is written where it is gathered.
   }
@@ -50,20 +48,19 @@ void PieceWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
 
 void PieceWriter::Write(std::size_t n) {
   if (!thread_.joinable()) {
-    Out(piece_, n);
+    Out(Piece(), n);
     return;
   }
   {
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
     if (failure_) std::rethrow_exception(failure_);
-    writing_ = piece_;
+    writing_ = Piece();
     length_ = n;
     busy_ = true;
   }
   handed_.notify_one();
   upper_ = !upper_;
-  piece_ = buffer_.Half(upper_);
 }
 
 void PieceWriter::Run() {

@@ -26,9 +26,10 @@ class PieceWriter {
   PieceWriter(const PieceWriter&) = delete;
   PieceWriter& operator=(const PieceWriter&) = delete;
 
-  // Where the next piece is gathered, and how long it may be.
-  char* Piece() { return piece_; }
-  std::size_t Room() const { return room_; }
+  // Where the next piece is gathered, and how long it may be: a half of the
+  // buffer, or without a thread the whole of it.
+  char* Piece() { return buffer_.Half(upper_); }
+  std::size_t Room() const { return thread_.joinable() ? buffer_.Size() / 2 : buffer_.Size(); }
   // Writes the piece's first `n` bytes; Piece() may be elsewhere after it.
   void Write(std::size_t n);
   // Once every piece is written and hashed, the buffer being the caller's
@@ -43,8 +44,6 @@ class PieceWriter {
 
   File& target_;
   CopyBuffer& buffer_;
-  char* piece_;
-  std::size_t room_;
   bool upper_ = false;  // the half the next piece is gathered in
   std::mutex mutex_;
   std::condition_variable handed_;   // the thread waits for a piece
