@@ -1,5 +1,6 @@
 #include "archive/PackFlow.h"
 
+#include <optional>
 #include <utility>
 
 #include "archive/ArchiveFormat.h"
@@ -62,17 +63,22 @@ Outcome Flow(PackQuestions& questions, const PackOptions& options) {
 
   CopyBuffer buffer;
   std::optional<DigestThread> digests;
-  Sha256 digest;
-  if (options.checksum) buffer.digests = &digests.emplace();
+  // Only a checksum asked for makes a digest: setting one up costs the
+  // crypto library's start, milliseconds that a pack of small files feels.
+  std::optional<Sha256> digest;
+  if (options.checksum) {
+    digest.emplace();
+    buffer.digests = &digests.emplace();
+  }
   PackResult result = WriteArchive(list, *archive, questions.Copying(list), buffer, options.looks,
-                                   options.checksum ? &digest : nullptr);
+                                   digest ? &*digest : nullptr);
   if (result.stopped) {
     return result.removed ? Ended(Outcome::Stopped, FileFailed(std::move(*result.removed)))
                           : Ended(Outcome::Stopped);
   }
   // Last, so that a checksum file always speaks of a whole archive.
   if (options.checksum) {
-    WriteChecksumFile(sumsPath, {{digest.Finish(), FileNameOf(*archive)}},
+    WriteChecksumFile(sumsPath, {{digest->Finish(), FileNameOf(*archive)}},
                       FolderOnDevice(FolderPartOf(sumsPath)));
   }
   return Ended(Outcome::Done);

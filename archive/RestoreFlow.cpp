@@ -1,5 +1,6 @@
 #include "archive/RestoreFlow.h"
 
+#include <optional>
 #include <utility>
 
 #include "archive/RestoreEngine.h"
@@ -50,15 +51,19 @@ Outcome Flow(RestoreQuestions& questions, const RestoreOptions& options) {
   // Before the folder: memory too short for it leaves nothing behind.
   CopyBuffer buffer;
   std::optional<DigestThread> digests;
-  Sha256 digest;
-  if (recorded) buffer.digests = &digests.emplace();
+  // Only a recorded digest to check against makes one.
+  std::optional<Sha256> digest;
+  if (recorded) {
+    digest.emplace();
+    buffer.digests = &digests.emplace();
+  }
   MakeFolder(*folder);
 
   const RestoreOutcome restored = RestoreArchive(*archive, *folder, questions.Copying(*archive),
-                                                 buffer, recorded ? &digest : nullptr);
+                                                 buffer, digest ? &*digest : nullptr);
   switch (restored.status) {
     case RestoreOutcome::Done:
-      if (recorded && digest.Finish() != *recorded) {
+      if (digest && digest->Finish() != *recorded) {
         return Ended(Outcome::Damaged, ArchiveDiffersFault(*archive));
       }
       return Ended(Outcome::Done);

@@ -62,10 +62,12 @@ namespace {
 
 // Hashes what the join reads while a proof is to be checked: the part in hand,
 // header and all, and the joined file's bytes; the buffer is left as it was found.
+// Without a proof nothing is set up: the crypto library's start alone costs
+// milliseconds.
 class JoinDigests {
  public:
   JoinDigests(CopyBuffer& buffer, JoinProof* proof) : buffer_(buffer), proof_(proof) {
-    if (proof_ != nullptr) buffer_.digests = &thread_.emplace();
+    if (proof_ != nullptr) buffer_.digests = &on_.emplace().thread;
   }
   ~JoinDigests() { buffer_.digests = nullptr; }
   JoinDigests(const JoinDigests&) = delete;
@@ -73,27 +75,31 @@ class JoinDigests {
 
   void BeginPart(const PartHeader& header) {
     if (proof_ == nullptr) return;
-    part_.Update(header.data(), header.size());
-    thread_->Into(&part_, &whole_);
+    on_->part.Update(header.data(), header.size());
+    on_->thread.Into(&on_->part, &on_->whole);
   }
   // Whether the part at `place` (from 0) holds what the proof recorded.
   bool PartHolds(std::size_t place) {
     if (proof_ == nullptr) return true;
-    const Sha256Digest digest = part_.Finish();
+    const Sha256Digest digest = on_->part.Finish();
     return !proof_->parts[place] || *proof_->parts[place] == digest;
   }
   bool WholeHolds() {
     if (proof_ == nullptr) return true;
-    const Sha256Digest digest = whole_.Finish();
+    const Sha256Digest digest = on_->whole.Finish();
     return !proof_->whole || *proof_->whole == digest;
   }
 
  private:
+  struct Hashing {
+    Sha256 whole;
+    Sha256 part;
+    DigestThread thread;
+  };
+
   CopyBuffer& buffer_;
   JoinProof* proof_;
-  Sha256 whole_;
-  Sha256 part_;
-  std::optional<DigestThread> thread_;
+  std::optional<Hashing> on_;
 };
 
 // Appends the parts' data to `output`, until a foreign part, a stop or a part

@@ -70,30 +70,35 @@ std::string SplitChecksumPath(std::string_view base) {
 namespace {
 
 // Hashes what the copy moves while a split runs: the whole source and the part
-// in hand; the buffer is left as it was found.
+// in hand; the buffer is left as it was found. Unwanted, nothing is set up: the
+// crypto library's start alone costs milliseconds.
 class SplitDigests {
  public:
   SplitDigests(CopyBuffer& buffer, bool wanted) : buffer_(buffer) {
-    if (wanted) buffer_.digests = &thread_.emplace();
+    if (wanted) buffer_.digests = &on_.emplace().thread;
   }
   ~SplitDigests() { buffer_.digests = nullptr; }
   SplitDigests(const SplitDigests&) = delete;
   SplitDigests& operator=(const SplitDigests&) = delete;
 
-  bool On() const { return thread_.has_value(); }
+  bool On() const { return on_.has_value(); }
   // A part begins with its header, which the part's own line covers.
   void BeginPart(const PartHeader& header) {
-    part_.Update(header.data(), header.size());
-    thread_->Into(&part_, &whole_);
+    on_->part.Update(header.data(), header.size());
+    on_->thread.Into(&on_->part, &on_->whole);
   }
-  Sha256Digest EndPart() { return part_.Finish(); }
-  Sha256Digest Whole() { return whole_.Finish(); }
+  Sha256Digest EndPart() { return on_->part.Finish(); }
+  Sha256Digest Whole() { return on_->whole.Finish(); }
 
  private:
+  struct Hashing {
+    Sha256 whole;
+    Sha256 part;
+    DigestThread thread;
+  };
+
   CopyBuffer& buffer_;
-  Sha256 whole_;
-  Sha256 part_;
-  std::optional<DigestThread> thread_;
+  std::optional<Hashing> on_;
 };
 
 }  // namespace
