@@ -6,7 +6,9 @@
 
 namespace kolvex {
 
-PieceWriter::PieceWriter(File& target, CopyBuffer& buffer) : target_(target), buffer_(buffer) {
+PieceWriter::PieceWriter(File& target, CopyBuffer& buffer, bool onThread)
+    : target_(target), buffer_(buffer) {
+  if (!onThread) return;
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {

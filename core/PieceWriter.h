@@ -11,16 +11,17 @@
 
 namespace kolvex {
 
-// Writes pieces gathered in the command's buffer to one file on a thread of
-// its own: while one half of the buffer is written (and handed to the
-// buffer's digests, when it has them), the next piece is gathered in the
-// other. For a command that gathers many small things, writing is as much
-// work again as gathering, and on two cores the two then overlap. A write
-// that fails is reported by the next hand-over or by Settle. Without a thread
-// to spare, each piece is written as it is handed over, from the whole buffer.
+// Writes pieces gathered in the command's buffer to one file, on a thread of
+// its own where the caller asks for one: while one half of the buffer is
+// written (and handed to the buffer's digests, when it has them), the next
+// piece is gathered in the other. For a command that gathers many small
+// things, writing is as much work again as gathering, and with a core to spare
+// the two then overlap. A write that fails is reported by the next hand-over
+// or by Settle. Without a thread (not asked for, or none to spare), each piece
+// is written as it is handed over, from the whole buffer.
 class PieceWriter {
  public:
-  PieceWriter(File& target, CopyBuffer& buffer);
+  PieceWriter(File& target, CopyBuffer& buffer, bool onThread);
   // Waits for the piece being written, without a word: an error is on its way.
   ~PieceWriter();
   PieceWriter(const PieceWriter&) = delete;
