@@ -98,7 +98,8 @@ class Lister {
       if (!Visit(current)) return false;
       const std::string path = list_.Path(current.entry);
       const std::string name = list_.Name(current.entry);
-      const Folder& folder = chain.Open(list_, current.entry);
+      const std::shared_ptr<const Folder> held = chain.Open(list_, current.entry);
+      const Folder& folder = *held;
       if (!folder.IsOpen()) return Refuse(UnreadableFolderFault(path, folder.Error()));
       FolderListing listing = listFolder_(folder, path);
       if (listing.error != 0) return Refuse(UnreadableFolderFault(path, listing.error));
@@ -119,7 +120,7 @@ class Lister {
           stack.push_back({list_.entries.size() - 1, seen.id});
         }
       }
-      if (!unmeasured.empty()) sizeLooks_.Hand(folder, std::move(unmeasured));
+      if (!unmeasured.empty()) sizeLooks_.Hand(held, std::move(unmeasured));
       if (stack.empty()) return true;
       current = stack.back();
       stack.pop_back();

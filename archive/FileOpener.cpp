@@ -1,6 +1,7 @@
 #include "archive/FileOpener.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -40,13 +41,13 @@ class OpenedFolder {
       known_ = true;
       holder_ = entry.holder;
       path_ = list.Path(holder_);
-      folder_ = nullptr;
+      folder_.reset();
     }
     own_.clear();
     AppendFromCp1251(own_, list.OwnName(entry));
     std::string path = JoinPath(path_, own_);
     if (folder_ == nullptr) {
-      folder_ = &chain_.Open(list, holder_);
+      folder_ = chain_.Open(list, holder_);
       if (!folder_->IsOpen()) ThrowFileError(CannotOpenFileText, path, folder_->Error());
     }
     // A small file is read whole with one read that also shows its end, so the
@@ -63,7 +64,7 @@ class OpenedFolder {
   std::string path_;
   std::string own_;
   FolderChain chain_{FolderUse::Reach};
-  const Folder* folder_ = nullptr;  // held by the chain
+  std::shared_ptr<const Folder> folder_;
 };
 
 FileOpener::FileOpener(const EntryList& list)

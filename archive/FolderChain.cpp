@@ -6,17 +6,15 @@
 
 namespace kolvex {
 
-const Folder& FolderChain::Open(const EntryList& list, std::uint64_t index) {
+std::shared_ptr<const Folder> FolderChain::Open(const EntryList& list, std::uint64_t index) {
   way_.clear();
   for (std::uint64_t at = index;; at = list.entries[at].holder) {
     way_.push_back(at);
     if (list.entries[at].dropped) break;
   }
-  deep_ = Folder();
   // A folder below the held levels is opened by its whole path.
   if (way_.size() > HeldFolderLevels) {
-    deep_ = Folder::Open(list.Path(index), use_);
-    return deep_;
+    return std::make_shared<const Folder>(Folder::Open(list.Path(index), use_));
   }
   std::size_t depth = 0;
   std::string own;
@@ -30,13 +28,11 @@ const Folder& FolderChain::Open(const EntryList& list, std::uint64_t index) {
     } else {
       own.clear();
       AppendFromCp1251(own, list.OwnName(entry));
-      folder = held_.back().folder.OpenIn(own, use_);
+      folder = held_.back().folder->OpenIn(own, use_);
     }
-    if (!folder.IsOpen()) {
-      deep_ = std::move(folder);
-      return deep_;
-    }
-    held_.push_back({*it, std::move(folder)});
+    auto shared = std::make_shared<const Folder>(std::move(folder));
+    if (!shared->IsOpen()) return shared;
+    held_.push_back({*it, std::move(shared)});
   }
   // Folders held below this one stay: the next folder may be one of them.
   return held_[depth - 1].folder;

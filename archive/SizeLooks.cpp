@@ -43,7 +43,7 @@ void SizeLooks::Look(const kolvex::Folder& folder, const std::vector<File>& file
 }
 
 void SizeLooks::Look(const Batch& batch, std::vector<Size>& found) {
-  for (const Folder& folder : batch) Look(folder.open, folder.files, found);
+  for (const Folder& folder : batch) Look(*folder.open, folder.files, found);
 }
 
 bool SizeLooks::MayHold() {
@@ -57,15 +57,13 @@ bool SizeLooks::MayHold() {
   return waitingFolders_ + batch_.size() < mostFolders_;
 }
 
-void SizeLooks::Hand(const kolvex::Folder& folder, std::vector<File> files) {
-  // The folder itself again, for the thread: one short look, not its whole path.
-  kolvex::Folder held = MayHold() ? folder.OpenIn(".", FolderUse::Reach) : kolvex::Folder();
-  if (!held.IsOpen()) {
-    Look(folder, files, foundHere_);
+void SizeLooks::Hand(std::shared_ptr<const kolvex::Folder> folder, std::vector<File> files) {
+  if (!MayHold()) {
+    Look(*folder, files, foundHere_);
     return;
   }
   batchFiles_ += files.size();
-  batch_.push_back({std::move(held), std::move(files)});
+  batch_.push_back({std::move(folder), std::move(files)});
   if (batchFiles_ < kBatchFiles) return;
   if (!started_) {
     started_ = true;

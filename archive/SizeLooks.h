@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,11 +17,11 @@ namespace kolvex {
 // The sizes of the files a folder listing named as regular files, where the
 // listing does not tell them (POSIX), looked up on a thread of its own while
 // the listing goes on: a look per file costs about as much as the listing
-// itself, and on two cores the two overlap. Each folder handed over is held
-// open, so that its files are looked at from it, never by its whole path
-// again. When many folders wait already, or without a thread to spare, the
-// lister looks at a folder's files itself as it hands them over, and it joins
-// in once it is done.
+// itself, and on two cores the two overlap. Each folder handed over stays open
+// (the lister's own descriptor, shared) until its files are looked at from it,
+// never by their whole paths. When many folders wait already, or without a
+// thread to spare, the lister looks at a folder's files itself as it hands
+// them over, and it joins in once it is done.
 class SizeLooks {
  public:
   // A file to look at: its entry in the list, and its name in its folder.
@@ -42,13 +43,13 @@ class SizeLooks {
   SizeLooks& operator=(const SizeLooks&) = delete;
 
   // The files `files` in the folder `folder`, just listed, to be looked at.
-  void Hand(const kolvex::Folder& folder, std::vector<File> files);
+  void Hand(std::shared_ptr<const kolvex::Folder> folder, std::vector<File> files);
   // Every size handed over, once all are looked at; throws what a look threw.
   std::vector<Size> Finish();
 
  private:
   struct Folder {
-    kolvex::Folder open;
+    std::shared_ptr<const kolvex::Folder> open;
     std::vector<File> files;
   };
   using Batch = std::vector<Folder>;
