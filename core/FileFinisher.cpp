@@ -1,5 +1,6 @@
 #include "core/FileFinisher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -11,13 +12,13 @@ namespace kolvex {
 
 namespace {
 
-// Files handed over at once: one wake per file would cost more than the work,
-// and larger batches measured slower on a tree of the smallest files.
+// Files in a batch at most: larger batches measured slower on a tree of the
+// smallest files, the thread then waiting longer for its first.
 constexpr std::size_t kBatch = 16;
 
-// Descriptors kept free besides the two batches: the folders a command holds
-// on the way down to the file it makes, its own files, and a few the system
-// may open meanwhile.
+// Descriptors kept free besides the batches: the folders a command holds on
+// the way down to the file it makes, its own files, and a few the system may
+// open meanwhile.
 constexpr std::int64_t kKeptFree = static_cast<std::int64_t>(HeldFolderLevels) + 16;
 
 }  // namespace
@@ -25,26 +26,26 @@ constexpr std::int64_t kKeptFree = static_cast<std::int64_t>(HeldFolderLevels) +
 FileFinisher::~FileFinisher() {
   if (!thread_.joinable()) return;
   try {
-    if (!batch_.empty()) HandOver();
-    std::unique_lock lock(mutex_);
-    WaitIdle(lock);
+    Drain();
   } catch (...) {
-    // Too little memory to wait: the files are closed as they are dropped.
+    // Too little memory to wait: the thread finishes what it has before it ends.
   }
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
   }
-  handed_.notify_one();
+  more_.notify_one();
   thread_.join();
 }
 
 void FileFinisher::Start() {
   started_ = true;
-  if (DescriptorsLeft() - kKeptFree < static_cast<std::int64_t>(2 * kBatch)) return;
+  // Every file of every slot's batch may be open at once.
+  const std::int64_t slots = (DescriptorsLeft() - kKeptFree) / static_cast<std::int64_t>(kBatch);
+  if (slots < 2) return;
+  slots_ = std::min(kSlots, static_cast<std::size_t>(slots));
   try {
-    batch_.reserve(kBatch);
-    writing_.reserve(kBatch);
+    for (Batch& batch : batches_) batch.jobs.reserve(kBatch);
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
     // No thread to spare: each file is finished here.
@@ -64,67 +65,84 @@ void FileFinisher::Finish(File file, const char* data, std::size_t n, bool flush
     Do(here, data);
     return;
   }
-  const bool failed = (batch_.size() >= kBatch || used_ + n > buffer_.Size() / 2) && HandOver();
-  if (n > 0) std::memcpy(buffer_.Half(upper_) + used_, data, n);
-  batch_.push_back({std::move(file), used_, n, flush});
-  used_ += n;
+  Batch* batch = &batches_[filling_];
+  bool failed = false;
+  if (batch->jobs.size() >= kBatch || batch->used + n > buffer_.Size() / kSlots) {
+    failed = HandOver();
+    batch = &batches_[filling_];
+  }
+  if (n > 0) std::memcpy(Slot(filling_) + batch->used, data, n);
+  batch->jobs.push_back({std::move(file), batch->used, n, flush});
+  batch->used += n;
   // This file too is written before the failure is reported.
   if (failed) Settle();
 }
 
-void FileFinisher::WaitIdle(std::unique_lock<std::mutex>& lock) {
-  done_.wait(lock, [this] { return !busy_; });
-}
-
 bool FileFinisher::HandOver() {
   bool failed = false;
+  bool wake = false;
   {
     std::unique_lock lock(mutex_);
-    WaitIdle(lock);
-    writing_.swap(batch_);
-    writingBytes_ = buffer_.Half(upper_);
-    busy_ = true;
+    // The slot after the one handed over must be free to fill.
+    callerWaits_ = true;
+    freed_.wait(lock, [this] { return handed_ + 1 < slots_; });
+    callerWaits_ = false;
+    ++handed_;
     failed = failure_ != nullptr;
+    wake = threadWaits_;
   }
-  handed_.notify_one();
-  // The files the thread finished, their objects left behind.
-  batch_.clear();
-  upper_ = !upper_;
-  used_ = 0;
+  if (wake) more_.notify_one();
+  filling_ = (filling_ + 1) % slots_;
+  // The files the thread finished there, their objects left behind.
+  batches_[filling_].jobs.clear();
+  batches_[filling_].used = 0;
   return failed;
 }
 
+void FileFinisher::Drain() {
+  if (!batches_[filling_].jobs.empty()) HandOver();
+  std::unique_lock lock(mutex_);
+  callerWaits_ = true;
+  freed_.wait(lock, [this] { return handed_ == 0; });
+  callerWaits_ = false;
+}
+
 void FileFinisher::Run() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      handed_.wait(lock, [this] { return busy_ || quit_; });
-      if (!busy_) return;
-    }
-    std::exception_ptr failure;
-    for (Job& job : writing_) {
-      try {
-        Do(job, writingBytes_);
-      } catch (...) {
-        // The first failure is the one reported; the other files are finished
-        // all the same, and a file that failed is closed as it is dropped.
-        if (!failure) failure = std::current_exception();
+    threadWaits_ = true;
+    more_.wait(lock, [this] { return quit_ || handed_ > 0; });
+    threadWaits_ = false;
+    // Every batch handed over is finished before the thread ends.
+    if (handed_ == 0) return;
+    while (handed_ > 0) {
+      Batch& batch = batches_[first_];
+      const char* bytes = Slot(first_);
+      lock.unlock();
+      std::exception_ptr failure;
+      for (Job& job : batch.jobs) {
+        try {
+          Do(job, bytes);
+        } catch (...) {
+          // The first failure is the one reported; the other files are
+          // finished all the same, and a file that failed is closed as it is
+          // dropped.
+          if (!failure) failure = std::current_exception();
+        }
       }
-    }
-    {
-      std::lock_guard lock(mutex_);
+      lock.lock();
       if (failure && !failure_) failure_ = failure;
-      busy_ = false;
+      first_ = (first_ + 1) % slots_;
+      --handed_;
+      if (callerWaits_) freed_.notify_one();
     }
-    done_.notify_one();
   }
 }
 
 void FileFinisher::Settle() {
   if (!thread_.joinable()) return;
-  if (!batch_.empty()) HandOver();
-  std::unique_lock lock(mutex_);
-  WaitIdle(lock);
+  Drain();
+  std::lock_guard lock(mutex_);
   if (failure_) std::rethrow_exception(failure_);
 }
 
