@@ -47,14 +47,13 @@ void SizeLooks::Look(const Batch& batch, std::vector<Size>& found) {
 }
 
 bool SizeLooks::MayHold() {
-  if (!measured_) {
-    measured_ = true;
+  if (!mostFolders_) {
     mostFolders_ = static_cast<std::size_t>(
         std::clamp<std::int64_t>(DescriptorsLeft() - kKeptFree, 0, kMostHeld));
   }
   if (started_ && !thread_.joinable()) return false;
   std::lock_guard lock(mutex_);
-  return waitingFolders_ + batch_.size() < mostFolders_;
+  return waitingFolders_ + batch_.size() < *mostFolders_;
 }
 
 void SizeLooks::Hand(std::shared_ptr<const kolvex::Folder> folder, std::vector<File> files) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,9 +69,8 @@ class SizeLooks {
   std::mutex mutex_;
   std::condition_variable handed_;  // the thread waits for a batch
   std::deque<Batch> waiting_;
-  std::size_t waitingFolders_ = 0;  // held open in waiting_'s batches
-  std::size_t mostFolders_ = 0;     // that may be held open at once
-  bool measured_ = false;           // mostFolders_ is known
+  std::size_t waitingFolders_ = 0;          // held open in waiting_'s batches
+  std::optional<std::size_t> mostFolders_;  // that may be held open at once, once measured
   bool threadWaits_ = false;
   bool finishing_ = false;
   bool quit_ = false;

@@ -67,7 +67,7 @@ void FileFinisher::Finish(File file, const char* data, std::size_t n, bool flush
   }
   Batch* batch = &batches_[filling_];
   bool failed = false;
-  if (batch->jobs.size() >= kBatch || batch->used + n > buffer_.Size() / kSlots) {
+  if (batch->jobs.size() >= kBatch || batch->used + n > SlotSize()) {
     failed = HandOver();
     batch = &batches_[filling_];
   }

@@ -58,7 +58,8 @@ class FileFinisher {
   };
 
   void Start();
-  char* Slot(std::size_t slot) { return buffer_.Data() + slot * (buffer_.Size() / kSlots); }
+  std::size_t SlotSize() const { return buffer_.Size() / kSlots; }
+  char* Slot(std::size_t slot) { return buffer_.Data() + slot * SlotSize(); }
   // Hands the batch being filled to the thread, once a slot is free for the
   // next; true when a file it finished failed.
   bool HandOver();

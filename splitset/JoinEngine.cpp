@@ -1,10 +1,10 @@
 #include "splitset/JoinEngine.h"
 
-#include "core/DigestThread.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 #include "core/Unfinished.h"
 #include "splitset/Messages.h"
+#include "splitset/PartDigests.h"
 
 namespace kolvex {
 
@@ -61,45 +61,31 @@ SiblingParts FindSiblingParts(std::string_view partPath, int count) {
 namespace {
 
 // Hashes what the join reads while a proof is to be checked: the part in hand,
-// header and all, and the joined file's bytes; the buffer is left as it was found.
-// Without a proof nothing is set up: the crypto library's start alone costs
-// milliseconds.
+// header and all, and the joined file's bytes. Without a proof nothing is set up.
 class JoinDigests {
  public:
-  JoinDigests(CopyBuffer& buffer, JoinProof* proof) : buffer_(buffer), proof_(proof) {
-    if (proof_ != nullptr) buffer_.digests = &on_.emplace().thread;
+  JoinDigests(CopyBuffer& buffer, JoinProof* proof) : proof_(proof) {
+    if (proof_ != nullptr) digests_.emplace(buffer);
   }
-  ~JoinDigests() { buffer_.digests = nullptr; }
-  JoinDigests(const JoinDigests&) = delete;
-  JoinDigests& operator=(const JoinDigests&) = delete;
 
   void BeginPart(const PartHeader& header) {
-    if (proof_ == nullptr) return;
-    on_->part.Update(header.data(), header.size());
-    on_->thread.Into(&on_->part, &on_->whole);
+    if (proof_ != nullptr) digests_->BeginPart(header);
   }
   // Whether the part at `place` (from 0) holds what the proof recorded.
   bool PartHolds(std::size_t place) {
     if (proof_ == nullptr) return true;
-    const Sha256Digest digest = on_->part.Finish();
+    const Sha256Digest digest = digests_->EndPart();
     return !proof_->parts[place] || *proof_->parts[place] == digest;
   }
   bool WholeHolds() {
     if (proof_ == nullptr) return true;
-    const Sha256Digest digest = on_->whole.Finish();
+    const Sha256Digest digest = digests_->Whole();
     return !proof_->whole || *proof_->whole == digest;
   }
 
  private:
-  struct Hashing {
-    Sha256 whole;
-    Sha256 part;
-    DigestThread thread;
-  };
-
-  CopyBuffer& buffer_;
   JoinProof* proof_;
-  std::optional<Hashing> on_;
+  std::optional<PartDigests> digests_;
 };
 
 // Appends the parts' data to `output`, until a foreign part, a stop or a part

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
-#include "core/DigestThread.h"
 #include "core/Folder.h"
 #include "core/Text.h"
 #include "core/Unfinished.h"
 #include "splitset/JoinEngine.h"
 #include "splitset/Messages.h"
+#include "splitset/PartDigests.h"
 
 namespace kolvex {
 
@@ -67,42 +68,6 @@ std::string SplitChecksumPath(std::string_view base) {
   return std::string(base) + std::string(ChecksumFileEnding);
 }
 
-namespace {
-
-// Hashes what the copy moves while a split runs: the whole source and the part
-// in hand; the buffer is left as it was found. Unwanted, nothing is set up: the
-// crypto library's start alone costs milliseconds.
-class SplitDigests {
- public:
-  SplitDigests(CopyBuffer& buffer, bool wanted) : buffer_(buffer) {
-    if (wanted) buffer_.digests = &on_.emplace().thread;
-  }
-  ~SplitDigests() { buffer_.digests = nullptr; }
-  SplitDigests(const SplitDigests&) = delete;
-  SplitDigests& operator=(const SplitDigests&) = delete;
-
-  bool On() const { return on_.has_value(); }
-  // A part begins with its header, which the part's own line covers.
-  void BeginPart(const PartHeader& header) {
-    on_->part.Update(header.data(), header.size());
-    on_->thread.Into(&on_->part, &on_->whole);
-  }
-  Sha256Digest EndPart() { return on_->part.Finish(); }
-  Sha256Digest Whole() { return on_->whole.Finish(); }
-
- private:
-  struct Hashing {
-    Sha256 whole;
-    Sha256 part;
-    DigestThread thread;
-  };
-
-  CopyBuffer& buffer_;
-  std::optional<Hashing> on_;
-};
-
-}  // namespace
-
 bool WriteParts(const SplitSource& source, std::string_view base, const SplitPlan& plan,
                 Gauge& gauge, CopyBuffer& buffer, std::vector<ChecksumLine>* sums) {
   File input = File::OpenRead(source.path);
@@ -116,7 +81,8 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
   gauge.SetTotal(source.size);
   std::int64_t done = 0;  // over the whole source, never restarted between parts
   bool stopped = false;
-  SplitDigests digests(buffer, sums != nullptr);
+  std::optional<PartDigests> digests;
+  if (sums != nullptr) digests.emplace(buffer);
   std::vector<ChecksumLine> lines(1);
   for (int k = 1; k <= plan.count && !stopped; ++k) {
     PartHeader header = BuildPartHeader(source.tag, source.extension, plan.count, k);
@@ -124,9 +90,9 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     File part = File::CreateNew(PartFileName(base, k));
     try {
       part.WriteAll(header.data(), header.size());
-      if (digests.On()) digests.BeginPart(header);
+      if (digests) digests->BeginPart(header);
       stopped = BlockCopy(input, part, plan.sizes[k - 1], done, buffer, gauge);
-      if (digests.On()) lines.push_back({digests.EndPart(), FileNameOf(part.Path())});
+      if (digests) lines.push_back({digests->EndPart(), FileNameOf(part.Path())});
       // Also after a stop: what stays is on the device when the split ends.
       part.Flush();
       part.Close();
@@ -137,9 +103,9 @@ bool WriteParts(const SplitSource& source, std::string_view base, const SplitPla
     }
   }
   folder.FlushNames();
-  if (digests.On() && !stopped) {
+  if (digests && !stopped) {
     const PartHeader first = BuildPartHeader(source.tag, source.extension, plan.count, 1);
-    lines.front() = {digests.Whole(), FileNameOf(JoinedFilePath(FileNameOf(base), first))};
+    lines.front() = {digests->Whole(), FileNameOf(JoinedFilePath(FileNameOf(base), first))};
     *sums = std::move(lines);
   }
   return stopped;
