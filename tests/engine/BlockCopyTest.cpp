@@ -36,19 +36,6 @@ kolvex::File NewTarget(const std::string& path) {
   std::filesystem::remove(NativePath(path));
   return kolvex::File::CreateNew(path);
 }
-
-// Copies the `count` bytes of dir/src to a new dir/dst in two copies of one
-// command, through `buffer`, and checks that every byte came across.
-void CopyInTwo(const TempDir& dir, std::int64_t count, kolvex::CopyBuffer& buffer) {
-  auto source = kolvex::File::OpenRead(dir / "src");
-  auto target = NewTarget(dir / "dst");
-  kolvex::SilentGauge gauge;
-  std::int64_t counter = 0;
-  kolvex::BlockCopy(source, target, count - 7, counter, buffer, gauge);
-  kolvex::BlockCopy(source, target, 7, counter, buffer, gauge);
-  target.Close();
-  EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
-}
 #endif
 
 struct CopyResult {
@@ -178,10 +165,17 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
   for (int error : {EPERM, EACCES, ETXTBSY, ENOENT, ENOSYS, EXDEV, EINVAL, EOPNOTSUPP}) {
     SCOPED_TRACE(std::strerror(error));
     KernelCopyFault fault(error);
+    auto source = kolvex::File::OpenRead(dir / "src");
+    auto target = NewTarget(dir / "dst");
     kolvex::CopyBuffer buffer;
     buffer.kernelCopy = true;  // a target whose file system gains by it
-    // The second copy no longer asks the kernel.
-    CopyInTwo(dir, count, buffer);
+    kolvex::SilentGauge gauge;
+    std::int64_t counter = 0;
+    // Two copies of one command: the second no longer asks the kernel.
+    kolvex::BlockCopy(source, target, count - 7, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, 7, counter, buffer, gauge);
+    target.Close();
+    EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
     EXPECT_EQ(fault.Refusals(), 1);
   }
 #endif
@@ -204,8 +198,15 @@ TEST(BlockCopy, TheKernelIsAskedToCopyOnlyWhereItsCopyIsTheFaster) {
     WriteFile(dir / "src", PatternBytes(count));
     const VolumeFault volume({dir.Path(), c.magic, {}, {}});
     KernelCopyFault fault(EXDEV);  // counts the asks, each declined
+    auto source = kolvex::File::OpenRead(dir / "src");
+    auto target = NewTarget(dir / "dst");
     kolvex::CopyBuffer buffer;
-    CopyInTwo(dir, count, buffer);
+    kolvex::SilentGauge gauge;
+    std::int64_t counter = 0;
+    kolvex::BlockCopy(source, target, count - 7, counter, buffer, gauge);
+    kolvex::BlockCopy(source, target, 7, counter, buffer, gauge);
+    target.Close();
+    EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
     EXPECT_EQ(fault.Refusals(), c.asked);
   }
 #endif
