@@ -83,9 +83,8 @@ void MoveHashed(File& source, File* target, std::int64_t count, CopyBuffer& buff
 }
 
 // `kernelMoved` counts what the kernel has copied so far in this copy. The
-// kernel's copy, where it takes the pair and its file system gains by it, copies
-// once where the buffer copies twice, which costs less even off the cache
-// line's places.
+// kernel's copy, where it takes the pair, copies once where the buffer copies
+// twice, which costs less even off the cache line's places.
 void MoveBytes(File& source, File* target, std::int64_t count, CopyBuffer& buffer,
                std::int64_t& kernelMoved, bool& upper, PlacesOnce& places) {
   if (buffer.digests != nullptr) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "core/DigestThread.h"
@@ -52,10 +51,8 @@ class CopyBuffer {
   // Where a piece of up to Size() / 2 bytes, or of up to Size() from the lower
   // half, may be placed up to Line bytes on; the halves' rooms never overlap.
   char* Half(bool upper) { return data_ + (upper ? size_ / 2 + Line : 0); }
-  // Whether the kernel copies between the two files directly: weighed at the
-  // command's first copy by the target's file system, and false from the
-  // moment the kernel cannot. Set beforehand, it is not weighed.
-  std::optional<bool> kernelCopy;
+  // Cleared when the kernel cannot copy between the two files directly.
+  bool kernelCopy = true;
   // Where a command makes or checks checksums: the thread the bytes are hashed
   // on as they pass. The copy then goes through the buffer, never the kernel's
   // copy, one half read and written while the other is hashed.

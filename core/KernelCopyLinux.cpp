@@ -1,4 +1,3 @@
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,21 +32,6 @@ bool KernelCopyDeclined(int error) {
   }
 }
 
-// ext2, ext3 and ext4 share one mark.
-constexpr long kExtMagic = 0xEF53;
-
-// Copying within one ext4 file system, the kernel's copy goes through its page
-// cache at offsets that never line up with its pages (a part's or a record's
-// data follows a header of any length), and the file it fills is then written
-// out in twice as many, smaller requests as one filled from the buffer: a join
-// or a restore of 1 GiB on the main disk took 0.84-0.93 s until on the disk,
-// against 0.70-0.76 s through the buffer. Elsewhere the kernel's copy stays:
-// on tmpfs it is the faster one, and a network share copies on its server.
-bool KernelCopyPays(const File& target) {
-  struct statfs fs {};
-  return ::fstatfs(static_cast<int>(target.Handle()), &fs) != 0 || fs.f_type != kExtMagic;
-}
-
 // Answers that only writing can give.
 bool WriteError(int error) {
   return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS;
@@ -79,8 +63,7 @@ bool WriteError(int error) {
 
 std::int64_t KernelCopy(File& source, File& target, std::int64_t count, CopyBuffer& buffer,
                         std::int64_t& kernelMoved) {
-  if (!buffer.kernelCopy) buffer.kernelCopy = KernelCopyPays(target);
-  while (count > 0 && *buffer.kernelCopy) {
+  while (count > 0 && buffer.kernelCopy) {
     ssize_t moved = ::copy_file_range(static_cast<int>(source.Handle()), nullptr,
                                       static_cast<int>(target.Handle()), nullptr,
                                       static_cast<std::size_t>(count), 0);

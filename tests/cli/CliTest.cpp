@@ -461,8 +461,6 @@ TEST_F(Cli, AKernelThatRefusesTheDirectCopyStillGetsEveryByteAcross) {
     TempDir out;
     Surroundings refused;
     refused.refuseKernelCopy = error;
-    // A file system where the kernel's copy is tried first.
-    refused.volume = FakeVolume{out.Path(), kTmpfsMagic, {}, {}};
     CliRun split = RunCli({"split", source, out / "p", "--parts", "3"}, {}, refused);
     ASSERT_EQ(split.exitCode, 0) << split.err;
     CliRun join = RunCli({"join", kolvex::PartFileName(out / "p", 2), out / "joined"}, {}, refused);
@@ -496,9 +494,7 @@ TEST_F(Cli, AFileSizeLimitEndsTheWriteWithOneMessageInTheUsersLanguage) {
         Case{false, 0, "", "File too large"}, Case{false, EPERM, "ru", "Файл слишком велик"}}) {
     SCOPED_TRACE(std::string(c.split ? "split" : "join") + (c.refuseKernelCopy ? " buffer" : ""));
     TempDir out;
-    // The kernel's copy only where it is tried first.
-    const Surroundings limited{c.refuseKernelCopy, limit, c.language,
-                               FakeVolume{out.Path(), kTmpfsMagic, {}, {}}};
+    const Surroundings limited{c.refuseKernelCopy, limit, c.language, std::nullopt};
     CliRun run = c.split ? RunCli({"split", source, out / "p", "--cut", "1000"}, {}, limited)
                          : RunCli({"join", Part("set", 1), out / "joined"}, {}, limited);
     // Ended by the program with its message, not by SIGXFSZ.

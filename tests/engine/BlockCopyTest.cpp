@@ -11,7 +11,6 @@
 #ifndef _WIN32
 #include "support/FileSizeLimit.h"
 #include "support/KernelCopyFault.h"
-#include "support/VolumeFault.h"
 #endif
 
 using kolvex::BlockSize;
@@ -168,7 +167,6 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
     auto source = kolvex::File::OpenRead(dir / "src");
     auto target = NewTarget(dir / "dst");
     kolvex::CopyBuffer buffer;
-    buffer.kernelCopy = true;  // a target whose file system gains by it
     kolvex::SilentGauge gauge;
     std::int64_t counter = 0;
     // Two copies of one command: the second no longer asks the kernel.
@@ -177,37 +175,6 @@ TEST(BlockCopy, AKernelThatDeclinesTheDirectCopyLeavesItToTheBuffer) {
     target.Close();
     EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
     EXPECT_EQ(fault.Refusals(), 1);
-  }
-#endif
-}
-
-TEST(BlockCopy, TheKernelIsAskedToCopyOnlyWhereItsCopyIsTheFaster) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no kernel copy between files; the buffer always copies";
-#else
-  const std::int64_t count = 3 * BlockSize + 7;
-  struct Case {
-    long magic;
-    int asked;  // copies of the command that ask the kernel
-  };
-  // ext4, where the kernel's copy at a header's offsets is written out in
-  // smaller requests; tmpfs, where it is the faster one.
-  for (const Case c : {Case{kExtMagic, 0}, Case{kTmpfsMagic, 1}}) {
-    SCOPED_TRACE(c.magic);
-    TempDir dir;
-    WriteFile(dir / "src", PatternBytes(count));
-    const VolumeFault volume({dir.Path(), c.magic, {}, {}});
-    KernelCopyFault fault(EXDEV);  // counts the asks, each declined
-    auto source = kolvex::File::OpenRead(dir / "src");
-    auto target = NewTarget(dir / "dst");
-    kolvex::CopyBuffer buffer;
-    kolvex::SilentGauge gauge;
-    std::int64_t counter = 0;
-    kolvex::BlockCopy(source, target, count - 7, counter, buffer, gauge);
-    kolvex::BlockCopy(source, target, 7, counter, buffer, gauge);
-    target.Close();
-    EXPECT_EQ(ReadFile(dir / "dst"), PatternBytes(count));
-    EXPECT_EQ(fault.Refusals(), c.asked);
   }
 #endif
 }

@@ -21,8 +21,6 @@ struct FakeVolume {
 
 inline constexpr long kFatMagic = 0x4d44;
 inline constexpr long kFuseMagic = 0x65735546;
-inline constexpr long kExtMagic = 0xEF53;
-inline constexpr long kTmpfsMagic = 0x01021994;
 
 // While it lives, the looks answer as `fake` says. Fakes may overlap: the one
 // made last wins.
