@@ -27,8 +27,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
-# Tests and tools built here run on the build machine through Wine.
+# Tests and tools built here run on the build machine through Wine, a run
+# that Wine itself broke tried again.
 find_program(KOLVEX_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KOLVEX_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KOLVEX_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/run-under-wine
+                                    ${KOLVEX_WINE})
 endif()
