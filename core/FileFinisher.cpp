@@ -84,9 +84,7 @@ bool FileFinisher::HandOver() {
   {
     std::unique_lock lock(mutex_);
     // The slot after the one handed over must be free to fill.
-    callerWaits_ = true;
-    freed_.wait(lock, [this] { return handed_ + 1 < slots_; });
-    callerWaits_ = false;
+    WaitForThread(lock, [this] { return handed_ + 1 < slots_; });
     ++handed_;
     failed = failure_ != nullptr;
     wake = threadWaits_;
@@ -102,9 +100,7 @@ bool FileFinisher::HandOver() {
 void FileFinisher::Drain() {
   if (!batches_[filling_].jobs.empty()) HandOver();
   std::unique_lock lock(mutex_);
-  callerWaits_ = true;
-  freed_.wait(lock, [this] { return handed_ == 0; });
-  callerWaits_ = false;
+  WaitForThread(lock, [this] { return handed_ == 0; });
 }
 
 void FileFinisher::Run() {

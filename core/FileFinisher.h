@@ -66,6 +66,14 @@ class FileFinisher {
   // Hands over the batch being filled, if any, and waits until the thread has
   // finished every batch handed over.
   void Drain();
+  // Waits under `lock` until `ready` holds, the thread told to wake the caller
+  // as it finishes each batch.
+  template <class Ready>
+  void WaitForThread(std::unique_lock<std::mutex>& lock, Ready ready) {
+    callerWaits_ = true;
+    freed_.wait(lock, ready);
+    callerWaits_ = false;
+  }
   void Run();
   // Writes the job's bytes from the slot at `bytes`, flushes and closes its file.
   static void Do(Job& job, const char* bytes);
